@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <string>
+
+inline constexpr int screen_width = 640;
+inline constexpr int screen_height = 350;
+
+// One EGA colour index (0-15) per pixel, row by row from the top left.
+using framebuffer = std::array<std::uint8_t, screen_width * screen_height>;
+
+// A key press is one code page 866 character, or NUL followed by a PC scan code.
+using key_press = std::string;
+
+// Presses waiting for the program. A full buffer drops further presses, as a PC keyboard does,
+// but every press still counts, so a wait can tell that a key came.
+struct key_buffer {
+    static constexpr std::size_t capacity = 64;
+    std::deque<key_press> waiting;
+    unsigned long presses = 0;
+
+    void press(key_press key) {
+        ++presses;
+        if (waiting.size() < capacity) waiting.push_back(std::move(key));
+    }
+};
+
+// A deadline for `backend::wait` that only a key press ends.
+inline constexpr double until_key = std::numeric_limits<double>::infinity();
+
+// Everything the program needs from a platform: show the picture, deliver keys, tell the time,
+// wait. A backend may end the program by throwing `program_end` from any of them.
+class backend {
+  public:
+    virtual ~backend() = default;
+    // Called only when the framebuffer has changed since the last call.
+    virtual void show(const framebuffer& pixels) = 0;
+    // Moves the presses that have come since the last call into the buffer.
+    virtual void deliver_keys(key_buffer& keys) = 0;
+    // Seconds on a clock that never goes back; its whole value is the time of day, for seeding.
+    virtual double now() = 0;
+    // Returns at the deadline or earlier, once a press is ready for `deliver_keys`.
+    virtual void wait(double deadline) = 0;
+};
+
+// Thrown to end the program from wherever it is; `main` closes the window and exits.
+struct program_end {
+    int status;
+};

@@ -1,0 +1,35 @@
+#include "frame/clock.h"
+
+#include "frame/display.h"
+
+#include <cmath>
+
+namespace {
+constexpr double step_seconds = 0.01;
+// A step this late starts a new animation rather than catching up with an old one.
+constexpr double late_seconds = 0.1;
+} // namespace
+
+void wait_animation_step() {
+    display& d = the_display();
+    backend& platform = *d.platform;
+    show_if_changed();
+    const double now = platform.now();
+    if (now - d.next_step_deadline > late_seconds) d.next_step_deadline = now;
+    d.next_step_deadline += step_seconds;
+    while (platform.now() < d.next_step_deadline) {
+        platform.deliver_keys(d.keys);
+        platform.wait(d.next_step_deadline);
+    }
+}
+
+float random_unit() {
+    std::uint32_t& state = the_display().random_state;
+    state = state * 214013u + 2531011u;
+    return float((state >> 8) & 0xFFFFFF) / 16777216.0f;
+}
+
+void seed_random_from_clock() {
+    const double since_midnight = std::fmod(the_display().platform->now(), 86400.0);
+    the_display().random_state = std::uint32_t(std::lround(since_midnight * 100));
+}

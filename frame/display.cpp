@@ -1,0 +1,18 @@
+#include "frame/display.h"
+
+namespace {
+display current;
+}
+
+display& the_display() { return current; }
+
+void attach_display(backend& platform) {
+    current = display{};
+    current.platform = &platform;
+}
+
+void show_if_changed() {
+    if (!current.dirty) return;
+    current.dirty = false;
+    current.platform->show(current.pixels);
+}

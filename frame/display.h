@@ -1,0 +1,44 @@
+#pragma once
+
+#include "frame/backend.h"
+
+inline constexpr int text_rows = 25;
+inline constexpr int text_columns = 80;
+inline constexpr int cell_width = 8;
+inline constexpr int cell_height = 14;
+
+struct world_window {
+    float xmin = -50, ymin = -50, xmax = 50, ymax = 50;
+};
+
+// The one screen every procedure draws on, and the keyboard and clock behind it.
+struct display {
+    framebuffer pixels{};
+    bool mode_in_force = false;
+    int foreground = 15;
+    int cursor_row = 1;
+    int cursor_column = 1;
+    int pen_x = 320;
+    int pen_y = 175;
+    // Pen paths without a colour of their own draw in the colour of the last drawing call.
+    int last_colour = 15;
+    world_window window;
+    // The character last printed into each cell since the last clear; 0 where none was.
+    std::array<std::array<unsigned char, text_columns>, text_rows> text{};
+    key_buffer keys;
+    // Changed since the backend last showed the picture.
+    bool dirty = false;
+    // Drawn since the last `poll_key`, so a poll loop that finds no key may still be animating.
+    bool drawn_since_poll = false;
+    double next_step_deadline = -until_key;
+    std::uint32_t random_state = 1;
+    backend* platform = nullptr;
+};
+
+display& the_display();
+
+// Starts over with a fresh display (text mode, nothing drawn) on the given backend.
+void attach_display(backend& platform);
+
+// Lets the backend show the picture if it has changed.
+void show_if_changed();

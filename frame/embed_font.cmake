@@ -1,0 +1,13 @@
+# Turns the PSF font into a C++ array, so the program reads no files when it runs.
+file(READ "${input}" bytes HEX)
+string(LENGTH "${bytes}" length)
+math(EXPR size "${length} / 2")
+if(size LESS 3588)
+    message(FATAL_ERROR "${input} is not an 8 x 14 PSF1 font of 256 glyphs")
+endif()
+string(SUBSTRING "${bytes}" 0 8 header)
+if(NOT header STREQUAL "3604020e" AND NOT header STREQUAL "3604000e")
+    message(FATAL_ERROR "${input} is not an 8 x 14 PSF1 font of 256 glyphs")
+endif()
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," array "${bytes}")
+file(WRITE "${output}" "extern const unsigned char font_psf[] = {${array}};\n")

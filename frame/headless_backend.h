@@ -1,0 +1,23 @@
+#pragma once
+
+#include "frame/key_script.h"
+
+// Runs the program against a virtual clock and a script of keys, with no window at all. The
+// clock moves only when the program waits; the run ends `settle` seconds after the script does.
+class headless_backend final : public backend {
+  public:
+    headless_backend(key_script script, double settle);
+
+    void show(const framebuffer&) override {}
+    void deliver_keys(key_buffer& keys) override;
+    double now() override { return clock; }
+    void wait(double deadline) override;
+
+  private:
+    void advance_to(double time);
+
+    key_script script;
+    std::size_t next_key = 0;
+    double clock = 0;
+    double end_time;
+};

@@ -1,0 +1,89 @@
+#include "frame/key_script.h"
+
+#include "frame/cp866.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+key_press extended(int scan) { return {'\0', char(scan)}; }
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace
+
+std::optional<key_press> named_key(std::string_view name) {
+    static const struct {
+        const char* name;
+        key_press key;
+    } names[] = {
+        {"up", extended(72)},    {"down", extended(80)}, {"left", extended(75)},
+        {"right", extended(77)}, {"home", extended(71)}, {"end", extended(79)},
+        {"pgup", extended(73)},  {"pgdn", extended(81)}, {"ins", extended(82)},
+        {"del", extended(83)},   {"enter", "\r"},        {"esc", "\x1b"},
+        {"space", " "},          {"backspace", "\b"},    {"tab", "\t"},
+    };
+    const std::string wanted = lower(name);
+    for (const auto& n : names)
+        if (wanted == n.name) return n.key;
+    if (wanted.size() >= 2 && wanted[0] == 'f') {
+        int number = 0;
+        const auto [end, failed] = std::from_chars(wanted.data() + 1, wanted.data() + wanted.size(), number);
+        if (failed == std::errc{} && end == wanted.data() + wanted.size() && number >= 1 && number <= 10 &&
+            wanted[1] != '0')
+            return extended(58 + number);
+    }
+    return std::nullopt;
+}
+
+std::optional<key_script> parse_key_script(std::string_view text, std::string& error) {
+    key_script script;
+    std::size_t pos = 0;
+    auto bad = [&](std::string_view token, std::string_view why) {
+        error = "bad token in --keys: " + std::string(token) + " (" + std::string(why) + ")";
+        return std::nullopt;
+    };
+    for (;;) {
+        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n')) ++pos;
+        if (pos >= text.size()) return script;
+        const std::size_t start = pos;
+        if (text[pos] == '"') {
+            const std::size_t close = text.find('"', pos + 1);
+            if (close == std::string_view::npos) return bad(text.substr(start), "no closing quote");
+            const std::string_view token = text.substr(start, close + 1 - start);
+            const std::string_view inside = text.substr(start + 1, close - start - 1);
+            std::vector<key_press> typed;
+            for (std::size_t i = 0; i < inside.size();) {
+                const int c = cp866_from_unicode(next_utf8(inside, i));
+                if (c < 32 || c == 127) return bad(token, "a character the keyboard cannot type");
+                typed.push_back(key_press(1, char(c)));
+            }
+            for (auto& key : typed) script.keys.push_back({script.length, std::move(key)});
+            pos = close + 1;
+            if (pos < text.size() && text[pos] != ' ' && text[pos] != '\t' && text[pos] != '\n')
+                return bad(text.substr(start, text.find(' ', pos) - start), "a blank must follow the string");
+            continue;
+        }
+        while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t' && text[pos] != '\n') ++pos;
+        const std::string_view token = text.substr(start, pos - start);
+        if (lower(token.substr(0, 5)) == "wait:") {
+            const std::string number(token.substr(5));
+            char* end = nullptr;
+            const double seconds = std::strtod(number.c_str(), &end);
+            if (number.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0)
+                return bad(token, "wait takes a number of seconds, 0 or more");
+            script.length += seconds;
+        } else if (auto key = named_key(token)) {
+            script.keys.push_back({script.length, std::move(*key)});
+        } else {
+            return bad(token, "not a key name, a quoted string or wait:SECONDS");
+        }
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "frame/backend.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct scripted_key {
+    double time;
+    key_press key;
+};
+
+struct key_script {
+    std::vector<scripted_key> keys;
+    // The script time after its last token, trailing waits included.
+    double length = 0;
+};
+
+// Reads a script of key names, double-quoted strings and `wait:SECONDS`, separated by blanks.
+// On a malformed script returns nothing and names the bad token in `error`.
+std::optional<key_script> parse_key_script(std::string_view text, std::string& error);
+
+// The press a key name stands for (Up, Enter, F1, ... in any case), if it names one.
+std::optional<key_press> named_key(std::string_view name);

@@ -1,0 +1,72 @@
+#include "frame/keyboard.h"
+
+#include "frame/display.h"
+#include "frame/text.h"
+
+namespace {
+
+constexpr std::size_t longest_line = 255;
+
+void unprint_last_character() {
+    display& d = the_display();
+    if (d.cursor_column > 1) {
+        --d.cursor_column;
+    } else if (d.cursor_row > 1) {
+        --d.cursor_row;
+        d.cursor_column = text_columns;
+    }
+    const int row = d.cursor_row, column = d.cursor_column;
+    print_cp866(" ");
+    locate(row, column);
+}
+
+} // namespace
+
+std::string poll_key() {
+    display& d = the_display();
+    show_if_changed();
+    d.platform->deliver_keys(d.keys);
+    if (d.keys.waiting.empty()) {
+        // A loop that polls without drawing is only waiting for a key: let the backend sleep
+        // until one comes. One that draws between polls is animating and must not be held up.
+        d.platform->wait(d.drawn_since_poll ? d.platform->now() + 0.001 : until_key);
+        d.drawn_since_poll = false;
+        d.platform->deliver_keys(d.keys);
+        if (d.keys.waiting.empty()) return {};
+    }
+    d.drawn_since_poll = false;
+    std::string key = std::move(d.keys.waiting.front());
+    d.keys.waiting.pop_front();
+    return key;
+}
+
+void wait_seconds_or_key(float n) {
+    display& d = the_display();
+    show_if_changed();
+    // Presses already in the buffer do not count; one still on its way from the backend does.
+    const unsigned long before = d.keys.presses;
+    const double deadline = d.platform->now() + n;
+    for (;;) {
+        d.platform->deliver_keys(d.keys);
+        if (d.keys.presses != before || d.platform->now() >= deadline) return;
+        d.platform->wait(deadline);
+    }
+}
+
+std::string input_line() {
+    std::string line;
+    for (;;) {
+        const std::string key = poll_key();
+        if (key.size() != 1) continue;
+        const char c = key[0];
+        if (c == key_enter) return line;
+        if (c == key_backspace) {
+            if (line.empty()) continue;
+            line.pop_back();
+            unprint_last_character();
+        } else if (static_cast<unsigned char>(c) >= 32 && line.size() < longest_line) {
+            line += c;
+            print_cp866(key);
+        }
+    }
+}

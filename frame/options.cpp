@@ -1,0 +1,82 @@
+#include "frame/options.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+const char* const usage_text =
+    "usage: ballistics [--fullscreen]\n"
+    "       ballistics --headless [--keys 'SCRIPT'] [--settle SECONDS] [--screenshot FILE.png] "
+    "[--dump-text]\n"
+    "\n"
+    "A lesson on one ballistics problem: a cannon on a hill fires at a moving locomotive.\n"
+    "\n"
+    "  --fullscreen       start in full screen (F11 or Alt+Enter toggles it)\n"
+    "  --headless         run without a window, on a virtual clock\n"
+    "  --keys SCRIPT      keys to press: names (Up, Enter, Space, F1, ...), \"typed text\",\n"
+    "                     and wait:SECONDS between them\n"
+    "  --settle SECONDS   how long to run on after the last key (default 5)\n"
+    "  --screenshot FILE  write the last screen as a 640 x 350 PNG\n"
+    "  --dump-text        print the text on the last screen\n"
+    "  --help, --version  print this or the version and exit\n";
+
+std::optional<options> parse_options(int argc, const char* const* argv, std::string& error) {
+    options o;
+    bool keys_given = false, settle_given = false, dump_given = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 < argc) return argv[++i];
+            error = std::string(arg) + " needs a value";
+            return nullptr;
+        };
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--keys") {
+            const char* text = value();
+            if (!text) return std::nullopt;
+            auto script = parse_key_script(text, error);
+            if (!script) return std::nullopt;
+            o.keys = std::move(*script);
+            keys_given = true;
+        } else if (arg == "--settle") {
+            const char* text = value();
+            if (!text) return std::nullopt;
+            char* end = nullptr;
+            o.settle = std::strtod(text, &end);
+            if (*text == '\0' || *end != '\0' || !std::isfinite(o.settle) || o.settle < 0) {
+                error = "--settle takes a number of seconds, 0 or more: " + std::string(text);
+                return std::nullopt;
+            }
+            settle_given = true;
+        } else if (arg == "--screenshot") {
+            const char* text = value();
+            if (!text) return std::nullopt;
+            o.screenshot = text;
+            if (o.screenshot.empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+        } else if (arg == "--dump-text") {
+            o.dump_text = dump_given = true;
+        } else {
+            error = "unknown option " + std::string(arg) + " (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (!o.headless && (keys_given || settle_given || dump_given || !o.screenshot.empty())) {
+        error = "--keys, --settle, --screenshot and --dump-text go with --headless";
+        return std::nullopt;
+    }
+    if (o.headless && o.fullscreen) {
+        error = "--fullscreen needs a window, not --headless";
+        return std::nullopt;
+    }
+    return o;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "frame/key_script.h"
+
+#include <optional>
+#include <string>
+
+struct options {
+    bool help = false;
+    bool version = false;
+    bool fullscreen = false;
+    bool headless = false;
+    key_script keys;
+    double settle = 5;
+    std::string screenshot;
+    bool dump_text = false;
+};
+
+// Reads the command line; on a mistake returns nothing with a one-line reason in `error`.
+std::optional<options> parse_options(int argc, const char* const* argv, std::string& error);
+
+extern const char* const usage_text;

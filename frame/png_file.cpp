@@ -1,0 +1,58 @@
+#include "frame/png_file.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstring>
+
+const std::uint32_t ega_palette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+bool write_png(std::FILE* file, const framebuffer& pixels, std::string& error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        error = "cannot write the PNG";
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, screen_width, screen_height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[16];
+    for (int i = 0; i < 16; ++i)
+        colours[i] = {png_byte(ega_palette[i] >> 16), png_byte(ega_palette[i] >> 8), png_byte(ega_palette[i])};
+    png_set_PLTE(png, info, colours, 16);
+    png_write_info(png, info);
+    png_set_packing(png);
+    for (int y = 0; y < screen_height; ++y)
+        png_write_row(png, const_cast<png_bytep>(&pixels[y * screen_width]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fflush(file) != 0 || std::ferror(file)) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool write_png(const std::string& path, const framebuffer& pixels, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = write_png(file, pixels, error);
+    if (std::fclose(file) != 0 && written) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    return written;
+}

@@ -1,0 +1,283 @@
+#include "frame/sdl_backend.h"
+
+#include "frame/cp866.h"
+#include "frame/png_file.h"
+#include "frame/viewport.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+namespace {
+
+constexpr double frame_seconds = 1.0 / 60;
+// The longest the backend sleeps in one go, so that nothing can keep it asleep for long.
+constexpr int longest_sleep_ms = 100;
+
+key_press extended(int scan) { return {'\0', char(scan)}; }
+
+// Keys that type no text; the others come as text input, in the keyboard's own layout.
+bool key_code(const SDL_Keysym& key, key_press& press) {
+    switch (key.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: press = "\r"; return true;
+    case SDLK_ESCAPE: press = "\x1b"; return true;
+    case SDLK_BACKSPACE: press = "\b"; return true;
+    case SDLK_TAB: press = "\t"; return true;
+    case SDLK_UP: press = extended(72); return true;
+    case SDLK_DOWN: press = extended(80); return true;
+    case SDLK_LEFT: press = extended(75); return true;
+    case SDLK_RIGHT: press = extended(77); return true;
+    case SDLK_HOME: press = extended(71); return true;
+    case SDLK_END: press = extended(79); return true;
+    case SDLK_PAGEUP: press = extended(73); return true;
+    case SDLK_PAGEDOWN: press = extended(81); return true;
+    case SDLK_INSERT: press = extended(82); return true;
+    case SDLK_DELETE: press = extended(83); return true;
+    default: break;
+    }
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
+        press = extended(59 + (key.sym - SDLK_F1));
+        return true;
+    }
+    return false;
+}
+
+double seconds_since_midnight() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+}
+
+class sdl_backend final : public backend {
+  public:
+    sdl_backend(SDL_Window* w, SDL_Renderer* r, SDL_Texture* t)
+        : window(w), renderer(r), picture(t), start_counter(SDL_GetPerformanceCounter()),
+          start_of_day(seconds_since_midnight()) {}
+
+    ~sdl_backend() override {
+        if (stage) SDL_DestroyTexture(stage);
+        SDL_DestroyTexture(picture);
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    void show(const framebuffer& pixels) override {
+        frame = pixels;
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(picture, nullptr, &texels, &pitch) == 0) {
+            for (int y = 0; y < screen_height; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(texels) + y * pitch);
+                for (int x = 0; x < screen_width; ++x)
+                    row[x] = 0xFF000000u | ega_palette[pixels[y * screen_width + x] & 15];
+            }
+            SDL_UnlockTexture(picture);
+        }
+        present_pending = true;
+        present_if_due();
+    }
+
+    void deliver_keys(key_buffer& keys) override {
+        pump();
+        for (auto& key : pending) keys.press(std::move(key));
+        pending.clear();
+    }
+
+    double now() override {
+        return start_of_day +
+               double(SDL_GetPerformanceCounter() - start_counter) / double(SDL_GetPerformanceFrequency());
+    }
+
+    void wait(double deadline) override {
+        for (;;) {
+            pump();
+            present_if_due();
+            const double time = now();
+            if (!pending.empty() || time >= deadline) return;
+            const double until = present_pending ? std::min(deadline, last_present + frame_seconds) : deadline;
+            const double ms = std::ceil((until - time) * 1000);
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, int(std::clamp(ms, 1.0, double(longest_sleep_ms)))))
+                handle(event);
+        }
+    }
+
+  private:
+    void pump() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event);
+    }
+
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+        case SDL_QUIT: throw program_end{0};
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                render();
+            break;
+        case SDL_KEYDOWN: key_down(event.key.keysym); break;
+        case SDL_TEXTINPUT: {
+            const std::string_view text = event.text.text;
+            for (std::size_t pos = 0; pos < text.size();) {
+                const int c = cp866_from_unicode(next_utf8(text, pos));
+                if (c >= 32 && c != 127) press(key_press(1, char(c)));
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+
+    void key_down(const SDL_Keysym& key) {
+        const bool alt = key.mod & KMOD_ALT, ctrl = key.mod & KMOD_CTRL;
+        if (key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER))) {
+            toggle_fullscreen();
+        } else if (key.sym == SDLK_F12) {
+            save_screenshot();
+        } else if (ctrl && key.sym == SDLK_c) {
+            throw program_end{0};
+        } else if (key_press code; key_code(key, code)) {
+            press(std::move(code));
+        }
+    }
+
+    void press(key_press key) {
+        if (pending.size() < key_buffer::capacity) pending.push_back(std::move(key));
+    }
+
+    void toggle_fullscreen() {
+        const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+        render();
+    }
+
+    // Saves under a new name in the current folder, never over an existing file.
+    void save_screenshot() {
+        char stamp[32];
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+        for (int n = 1; n < 1000; ++n) {
+            const std::string name = "ballistics-" + std::string(stamp) +
+                                     (n > 1 ? "-" + std::to_string(n) : std::string()) + ".png";
+            std::FILE* file = std::fopen(name.c_str(), "wbx");
+            if (!file && errno == EEXIST) continue;
+            std::string error;
+            if (!file) {
+                std::fprintf(stderr, "ballistics: cannot save %s: %s\n", name.c_str(), std::strerror(errno));
+            } else if (const bool written = write_png(file, frame, error); std::fclose(file) != 0 || !written) {
+                std::fprintf(stderr, "ballistics: cannot save %s: %s\n", name.c_str(), error.c_str());
+                std::remove(name.c_str());
+            } else {
+                std::fprintf(stderr, "ballistics: saved %s\n", name.c_str());
+            }
+            return;
+        }
+    }
+
+    void present_if_due() {
+        if (present_pending && now() >= last_present + frame_seconds) render();
+    }
+
+    // Nearest-neighbour up to whole factors, then smooth scaling to the window: crisp at whole
+    // factors and even in between.
+    void render() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        const screen_rect target = picture_rect(w, h);
+        const screen_rect size = stage_size(target);
+        if (!stage || size.w != stage_w || size.h != stage_h) {
+            if (stage) SDL_DestroyTexture(stage);
+            stage = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.w, size.h);
+            if (stage) SDL_SetTextureScaleMode(stage, SDL_ScaleModeLinear);
+            stage_w = size.w;
+            stage_h = size.h;
+        }
+        const SDL_Rect to{target.x, target.y, target.w, target.h};
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        if (stage && SDL_SetRenderTarget(renderer, stage) == 0) {
+            SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, stage, nullptr, &to);
+        } else {
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, picture, nullptr, &to);
+        }
+        SDL_RenderPresent(renderer);
+        present_pending = false;
+        last_present = now();
+    }
+
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    SDL_Texture* picture;
+    SDL_Texture* stage = nullptr;
+    int stage_w = 0, stage_h = 0;
+    framebuffer frame{};
+    std::deque<key_press> pending;
+    bool present_pending = false;
+    double last_present = -1;
+    std::uint64_t start_counter;
+    double start_of_day;
+};
+
+// The largest whole multiple of the picture that fits the desktop beside its title bar.
+screen_rect first_window_size() {
+    SDL_Rect usable{0, 0, 640, 480};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    constexpr int decorations = 40;
+    const screen_rect fit = picture_rect(usable.w, std::max(usable.h - decorations, 1));
+    return {0, 0, std::max(fit.w, 1), std::max(fit.h, 1)};
+}
+
+} // namespace
+
+std::unique_ptr<backend> open_sdl_window(bool fullscreen, std::string& error) {
+    const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a display (") + SDL_GetError() + "); use --headless to run without one";
+        return nullptr;
+    }
+    // Without a display SDL may quietly pick a driver that shows nothing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver_chosen && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_Quit();
+        error = "cannot open a display; use --headless to run without one";
+        return nullptr;
+    }
+    const screen_rect size = first_window_size();
+    SDL_Window* window = SDL_CreateWindow("Баллистика", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                                          size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                                      (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    SDL_Texture* picture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                        SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height)
+                                    : nullptr;
+    if (!picture) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+    SDL_SetWindowMinimumSize(window, 320, 240);
+    if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    return std::make_unique<sdl_backend>(window, renderer, picture);
+}

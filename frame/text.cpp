@@ -1,0 +1,89 @@
+#include "frame/text.h"
+
+#include "frame/cp866.h"
+#include "frame/display.h"
+#include "frame/font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void draw_cell(int row, int column, unsigned char c, int colour) {
+    display& d = the_display();
+    const unsigned char* rows = glyph_rows(c);
+    for (int y = 0; y < cell_height; ++y) {
+        std::uint8_t* line = &d.pixels[((row - 1) * cell_height + y) * screen_width + (column - 1) * cell_width];
+        for (int x = 0; x < cell_width; ++x) {
+            const std::uint8_t wanted = (rows[y] & (0x80 >> x)) ? std::uint8_t(colour) : 0;
+            if (line[x] == wanted) continue;
+            line[x] = wanted;
+            d.dirty = d.drawn_since_poll = true;
+        }
+    }
+    d.text[row - 1][column - 1] = c;
+}
+
+// Rows 1 to 24 scroll; row 25 stays where it is.
+void scroll_up() {
+    display& d = the_display();
+    const std::size_t row_bytes = std::size_t(screen_width) * cell_height;
+    std::memmove(d.pixels.data(), d.pixels.data() + row_bytes, row_bytes * 23);
+    std::fill_n(d.pixels.data() + row_bytes * 23, row_bytes, 0);
+    std::move(d.text.begin() + 1, d.text.begin() + 24, d.text.begin());
+    d.text[23] = {};
+    d.dirty = d.drawn_since_poll = true;
+}
+
+void next_row() {
+    display& d = the_display();
+    d.cursor_column = 1;
+    if (d.cursor_row >= 24)
+        scroll_up();
+    else
+        ++d.cursor_row;
+}
+
+} // namespace
+
+void set_text_colour(int colour) { the_display().foreground = colour & 15; }
+
+void locate(int row, int column) {
+    display& d = the_display();
+    d.cursor_row = std::clamp(row, 1, text_rows);
+    d.cursor_column = std::clamp(column, 1, text_columns);
+}
+
+void print_cp866(std::string_view bytes) {
+    display& d = the_display();
+    for (const char c : bytes) {
+        if (d.cursor_column > text_columns) next_row();
+        draw_cell(d.cursor_row, d.cursor_column, static_cast<unsigned char>(c), d.foreground);
+        ++d.cursor_column;
+    }
+}
+
+void print_text(std::string_view s) { print_cp866(to_cp866(s)); }
+
+void print_line(std::string_view s) {
+    print_text(s);
+    next_row();
+}
+
+std::string format_number(std::string_view picture, float v) {
+    const std::size_t point = picture.find('.');
+    const int decimals = point == std::string_view::npos ? 0 : int(picture.size() - point - 1);
+    const double scale = std::pow(10.0, decimals);
+    // Rounding the scaled value to a whole number sends halves away from zero.
+    const double units = std::floor(std::fabs(double(v) * scale) + 0.5);
+    const bool negative = v < 0 && units > 0;
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%s%.*f", negative ? "-" : "", decimals, units / scale);
+    const std::string text = digits;
+    if (text.size() > picture.size()) return "%" + text;
+    return std::string(picture.size() - text.size(), ' ') + text;
+}
+
+void print_formatted(std::string_view picture, float v) { print_cp866(format_number(picture, v)); }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+void set_text_colour(int colour);
+void locate(int row, int column);
+// Texts are UTF-8 here and code page 866 on the screen.
+void print_text(std::string_view s);
+void print_line(std::string_view s);
+// A picture such as "##.##": the value rounded to its decimals, right-aligned in its width,
+// with "%" in front of a value too wide for it.
+void print_formatted(std::string_view picture, float v);
+
+// Prints code page 866 bytes as they are, for text that came from the keyboard.
+void print_cp866(std::string_view bytes);
+// The text a picture gives for v.
+std::string format_number(std::string_view picture, float v);

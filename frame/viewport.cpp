@@ -1,0 +1,26 @@
+#include "frame/viewport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int lines = 350;
+int width_at_4_3(int h) { return int(std::lround(h * 4.0 / 3.0)); }
+} // namespace
+
+screen_rect picture_rect(int window_w, int window_h) {
+    int h = window_h / lines * lines;
+    while (h >= lines && width_at_4_3(h) > window_w) h -= lines;
+    int w = width_at_4_3(h);
+    if (h < lines) {
+        h = std::min(window_h, int(std::lround(window_w * 3.0 / 4.0)));
+        w = std::min(window_w, width_at_4_3(h));
+    }
+    return {(window_w - w) / 2, (window_h - h) / 2, w, h};
+}
+
+screen_rect stage_size(const screen_rect& picture) {
+    const int across = std::max(1, (picture.w + 639) / 640);
+    const int down = std::max(1, (picture.h + lines - 1) / lines);
+    return {0, 0, 640 * across, lines * down};
+}

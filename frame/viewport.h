@@ -1,0 +1,15 @@
+#pragma once
+
+struct screen_rect {
+    int x, y, w, h;
+    bool operator==(const screen_rect&) const = default;
+};
+
+// Where the 640 × 350 picture goes in a window of the given size: at 4:3, as EGA filled its
+// monitor, centred, and as tall as the largest whole multiple of 350 lines that fits, so that
+// rows stay crisp. A window too small for even one multiple gets the largest 4:3 rectangle.
+screen_rect picture_rect(int window_w, int window_h);
+
+// The size of the sharp-scaling stage for a picture rect: the picture enlarged by the whole
+// factors at or just above the rect's, to be scaled smoothly down to the rect from there.
+screen_rect stage_size(const screen_rect& picture);

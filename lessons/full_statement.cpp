@@ -1,0 +1,3 @@
+#include "lessons/lessons.h"
+
+void show_full_statement() {}

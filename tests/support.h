@@ -1,0 +1,23 @@
+#pragma once
+
+#include "frame/display.h"
+#include "frame/headless_backend.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Runs a procedure on a fresh display in graphics mode, with the keys of a headless script,
+// until it returns or the script's time and `settle` seconds have run out. Returns whether the
+// procedure returned by itself.
+bool run_scripted(const std::function<void()>& procedure, std::string_view script, double settle = 1);
+
+// The display's text shadow for one row (1-25) as UTF-8, trailing blanks cut.
+std::string text_row(int row);
+
+// Compares the picture with tests/golden/NAME.png pixel by pixel. A missing or different
+// reference fails the test and leaves NAME-ACTUAL.png beside it to look at.
+void expect_matches_golden(const std::string& name, const framebuffer& pixels);
+
+// The colour of the pixel a world point falls on.
+int colour_at(float x, float y);
