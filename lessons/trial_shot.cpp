@@ -1,0 +1,1 @@
+#include "lessons/trial_shot.h"
