@@ -10,8 +10,11 @@ constexpr double idle_poll_seconds = 0.001;
 headless_backend::headless_backend(key_script s, double settle)
     : script(std::move(s)), end_time(script.length + settle) {}
 
+// A script types faster than anyone could, so its keys wait for room in the buffer rather than
+// being dropped there.
 void headless_backend::deliver_keys(key_buffer& keys) {
-    while (next_key < script.keys.size() && script.keys[next_key].time <= clock)
+    while (next_key < script.keys.size() && script.keys[next_key].time <= clock &&
+           keys.waiting.size() < key_buffer::capacity)
         keys.press(script.keys[next_key++].key);
 }
 

@@ -54,6 +54,8 @@ bool run_scripted(const std::function<void()>& procedure, std::string_view scrip
     }
 }
 
+double virtual_time() { return platform->now(); }
+
 std::string text_row(int row) {
     const std::string all = text_dump(the_display());
     std::size_t start = 0;

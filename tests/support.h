@@ -12,6 +12,9 @@
 // procedure returned by itself.
 bool run_scripted(const std::function<void()>& procedure, std::string_view script, double settle = 1);
 
+// The virtual clock of the last scripted run, in seconds.
+double virtual_time();
+
 // The display's text shadow for one row (1-25) as UTF-8, trailing blanks cut.
 std::string text_row(int row);
 

@@ -1,0 +1,115 @@
+#include "frame/keyboard.h"
+#include "frame/text.h"
+#include "tests/support.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<std::string> keys_read(std::string_view script) {
+    std::vector<std::string> keys;
+    run_scripted(
+        [&] {
+            for (;;)
+                if (std::string key = poll_key(); !key.empty()) keys.push_back(key);
+        },
+        script, 0.1);
+    return keys;
+}
+
+std::string ext(int scan) { return {'\0', char(scan)}; }
+
+} // namespace
+
+TEST(poll_key, gives_characters_and_scan_codes) {
+    const std::vector<std::string> expected = {
+        ext(72), ext(80), ext(75), ext(77), ext(71), ext(79), ext(73), ext(81), ext(82), ext(83), ext(59),
+        ext(68), "\r",    "\x1b",  " ",     "\b",    "\t",    "a",     "\x86", "\xF0", "1",    ".",
+    };
+    EXPECT_EQ(keys_read("Up Down Left Right Home End PgUp PgDn Ins Del F1 f10 Enter ESC space Backspace Tab "
+                        "\"aЖЁ1.\""),
+              expected);
+}
+
+TEST(poll_key, returns_at_once_and_costs_a_millisecond_of_an_idle_clock) {
+    std::string key = "unset";
+    run_scripted([&] { key = poll_key(); }, "");
+    EXPECT_EQ(key, "");
+    EXPECT_NEAR(virtual_time(), 0.001, 1e-9);
+}
+
+TEST(keyboard_buffer, keeps_64_keys_and_drops_the_rest_but_counts_them) {
+    key_buffer keys;
+    for (int i = 0; i < 70; ++i) keys.press(std::string(1, char('0' + i % 10)));
+    EXPECT_EQ(keys.waiting.size(), 64u);
+    EXPECT_EQ(keys.waiting.back(), "3");
+    EXPECT_EQ(keys.presses, 70u);
+}
+
+TEST(keyboard_buffer, a_long_typed_script_loses_no_key) {
+    EXPECT_EQ(keys_read("\"" + std::string(300, 'x') + "\"").size(), 300u);
+}
+
+TEST(wait_seconds_or_key, ends_only_on_a_key_pressed_during_the_wait) {
+    std::string key;
+    double first_end = 0, second_end = 0;
+    run_scripted(
+        [&] {
+            wait_seconds_or_key(2);
+            first_end = virtual_time();
+            wait_seconds_or_key(1); // the Space is still waiting, so this lasts its full second
+            second_end = virtual_time();
+            key = poll_key();
+        },
+        "wait:0.5 Space", 3);
+    EXPECT_DOUBLE_EQ(first_end, 0.5);
+    EXPECT_DOUBLE_EQ(second_end, 1.5);
+    EXPECT_EQ(key, " ");
+}
+
+TEST(wait_seconds_or_key, lasts_its_time_without_a_key) {
+    run_scripted([] { wait_seconds_or_key(2); }, "wait:3");
+    EXPECT_DOUBLE_EQ(virtual_time(), 2);
+}
+
+TEST(input_line, edits_and_echoes_at_the_cursor) {
+    const struct {
+        const char* script;
+        std::string line;
+        std::string row_6;
+    } cases[] = {
+        {"\"12\" Backspace \"3\" Enter", "13", std::string(64, ' ') + "13"},
+        {"Backspace \"1 0\" Left Esc Tab Enter", "1 0", std::string(64, ' ') + "1 0"},
+        {"\"ab\" Backspace Backspace Backspace Enter", "", ""},
+        {"Enter", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string line = "unset";
+        run_scripted(
+            [&] {
+                locate(6, 65);
+                line = input_line();
+            },
+            c.script);
+        EXPECT_EQ(line, c.line) << c.script;
+        EXPECT_EQ(text_row(6), c.row_6) << c.script;
+        EXPECT_EQ(the_display().cursor_column, 65 + int(c.line.size())) << c.script;
+    }
+}
+
+TEST(input_line, takes_at_most_255_characters_and_backspaces_across_rows) {
+    std::string line;
+    run_scripted(
+        [&] {
+            locate(6, 65);
+            line = input_line();
+        },
+        "\"" + std::string(300, '7') + "\" Backspace Enter");
+    EXPECT_EQ(line, std::string(254, '7'));
+    // 16 cells on row 6, 80 on each of rows 7 and 8, and the rest on row 9.
+    EXPECT_EQ(text_row(9), std::string(254 - 176, '7'));
+    EXPECT_EQ(the_display().cursor_row, 9);
+    EXPECT_EQ(the_display().cursor_column, 254 - 176 + 1);
+}
