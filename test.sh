@@ -1,0 +1,13 @@
+#!/bin/sh
+# Builds the lesson twice, plainly and with AddressSanitizer and UndefinedBehaviorSanitizer, and
+# runs every test in both; the real-window test runs under its own Xvfb.
+set -eu
+cd "$(dirname "$0")"
+scripts/install-packages.sh cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev \
+    xvfb xauth xdotool openbox wmctrl
+for variant in build:OFF build-sanitize:ON; do
+    folder=${variant%%:*}
+    cmake -S . -B "$folder" -G Ninja -DBALLISTICS_SANITIZE="${variant##*:}" >/dev/null
+    cmake --build "$folder"
+    ctest --test-dir "$folder" --output-on-failure -j "$(nproc)"
+done
