@@ -4,7 +4,9 @@ namespace {
 display current;
 }
 
-display& the_display() { return current; }
+display& the_display() {
+    return current;
+}
 
 void attach_display(backend& platform) {
     current = display{};

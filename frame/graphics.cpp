@@ -9,9 +9,13 @@
 
 namespace {
 
-int resolve(int colour) { return colour < 0 ? the_display().foreground : colour & 15; }
+int resolve(int colour) {
+    return colour < 0 ? the_display().foreground : colour & 15;
+}
 
-void begin_drawing(int colour) { the_display().last_colour = colour; }
+void begin_drawing(int colour) {
+    the_display().last_colour = colour;
+}
 
 // Only a pixel that changes counts as drawing: the backend shows a new frame for it, and a poll
 // loop that changed nothing may sleep until a key comes.
@@ -43,8 +47,10 @@ void line_pixels(pixel_point a, pixel_point b, int colour) {
 }
 
 void fill_pixels(pixel_point a, pixel_point b, int colour) {
-    const int x0 = std::max(std::min(a.x, b.x), 0), x1 = std::min(std::max(a.x, b.x), screen_width - 1);
-    const int y0 = std::max(std::min(a.y, b.y), 0), y1 = std::min(std::max(a.y, b.y), screen_height - 1);
+    const int x0 = std::max(std::min(a.x, b.x), 0),
+              x1 = std::min(std::max(a.x, b.x), screen_width - 1);
+    const int y0 = std::max(std::min(a.y, b.y), 0),
+              y1 = std::min(std::max(a.y, b.y), screen_height - 1);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) set_pixel(x, y, colour);
 }
@@ -215,7 +221,9 @@ void plot_point(world_point p, int colour) {
     move_pen(at);
 }
 
-void erase_point(world_point p) { plot_point(p, 0); }
+void erase_point(world_point p) {
+    plot_point(p, 0);
+}
 
 void draw_pen_path(std::string_view path) {
     display& d = the_display();
@@ -233,11 +241,20 @@ void draw_pen_path(std::string_view path) {
             d.last_colour = colour;
             continue;
         }
-        case 'r': ++to.x; break;
-        case 'l': --to.x; break;
-        case 'd': ++to.y; break;
-        case 'u': --to.y; break;
-        default: continue;
+        case 'r':
+            ++to.x;
+            break;
+        case 'l':
+            --to.x;
+            break;
+        case 'd':
+            ++to.y;
+            break;
+        case 'u':
+            --to.y;
+            break;
+        default:
+            continue;
         }
         line_pixels(from, to, colour);
         move_pen(to);

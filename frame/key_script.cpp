@@ -9,7 +9,9 @@
 
 namespace {
 
-key_press extended(int scan) { return {'\0', char(scan)}; }
+key_press extended(int scan) {
+    return {'\0', char(scan)};
+}
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -35,9 +37,10 @@ std::optional<key_press> named_key(std::string_view name) {
         if (wanted == n.name) return n.key;
     if (wanted.size() >= 2 && wanted[0] == 'f') {
         int number = 0;
-        const auto [end, failed] = std::from_chars(wanted.data() + 1, wanted.data() + wanted.size(), number);
-        if (failed == std::errc{} && end == wanted.data() + wanted.size() && number >= 1 && number <= 10 &&
-            wanted[1] != '0')
+        const auto [end, failed] =
+            std::from_chars(wanted.data() + 1, wanted.data() + wanted.size(), number);
+        if (failed == std::errc{} && end == wanted.data() + wanted.size() && number >= 1 &&
+            number <= 10 && wanted[1] != '0')
             return extended(58 + number);
     }
     return std::nullopt;
@@ -51,7 +54,8 @@ std::optional<key_script> parse_key_script(std::string_view text, std::string& e
         return std::nullopt;
     };
     for (;;) {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n')) ++pos;
+        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n'))
+            ++pos;
         if (pos >= text.size()) return script;
         const std::size_t start = pos;
         if (text[pos] == '"') {
@@ -68,10 +72,12 @@ std::optional<key_script> parse_key_script(std::string_view text, std::string& e
             for (auto& key : typed) script.keys.push_back({script.length, std::move(key)});
             pos = close + 1;
             if (pos < text.size() && text[pos] != ' ' && text[pos] != '\t' && text[pos] != '\n')
-                return bad(text.substr(start, text.find(' ', pos) - start), "a blank must follow the string");
+                return bad(text.substr(start, text.find(' ', pos) - start),
+                           "a blank must follow the string");
             continue;
         }
-        while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t' && text[pos] != '\n') ++pos;
+        while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t' && text[pos] != '\n')
+            ++pos;
         const std::string_view token = text.substr(start, pos - start);
         if (lower(token.substr(0, 5)) == "wait:") {
             const std::string number(token.substr(5));

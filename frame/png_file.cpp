@@ -24,11 +24,12 @@ bool write_png(std::FILE* file, const framebuffer& pixels, std::string& error) {
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, screen_width, screen_height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, screen_width, screen_height, 4, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
     for (int i = 0; i < 16; ++i)
-        colours[i] = {png_byte(ega_palette[i] >> 16), png_byte(ega_palette[i] >> 8), png_byte(ega_palette[i])};
+        colours[i] = {png_byte(ega_palette[i] >> 16), png_byte(ega_palette[i] >> 8),
+                      png_byte(ega_palette[i])};
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);
     png_set_packing(png);

@@ -21,27 +21,58 @@ constexpr double frame_seconds = 1.0 / 60;
 // The longest the backend sleeps in one go, so that nothing can keep it asleep for long.
 constexpr int longest_sleep_ms = 100;
 
-key_press extended(int scan) { return {'\0', char(scan)}; }
+key_press extended(int scan) {
+    return {'\0', char(scan)};
+}
 
 // Keys that type no text; the others come as text input, in the keyboard's own layout.
 bool key_code(const SDL_Keysym& key, key_press& press) {
     switch (key.sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: press = "\r"; return true;
-    case SDLK_ESCAPE: press = "\x1b"; return true;
-    case SDLK_BACKSPACE: press = "\b"; return true;
-    case SDLK_TAB: press = "\t"; return true;
-    case SDLK_UP: press = extended(72); return true;
-    case SDLK_DOWN: press = extended(80); return true;
-    case SDLK_LEFT: press = extended(75); return true;
-    case SDLK_RIGHT: press = extended(77); return true;
-    case SDLK_HOME: press = extended(71); return true;
-    case SDLK_END: press = extended(79); return true;
-    case SDLK_PAGEUP: press = extended(73); return true;
-    case SDLK_PAGEDOWN: press = extended(81); return true;
-    case SDLK_INSERT: press = extended(82); return true;
-    case SDLK_DELETE: press = extended(83); return true;
-    default: break;
+    case SDLK_KP_ENTER:
+        press = "\r";
+        return true;
+    case SDLK_ESCAPE:
+        press = "\x1b";
+        return true;
+    case SDLK_BACKSPACE:
+        press = "\b";
+        return true;
+    case SDLK_TAB:
+        press = "\t";
+        return true;
+    case SDLK_UP:
+        press = extended(72);
+        return true;
+    case SDLK_DOWN:
+        press = extended(80);
+        return true;
+    case SDLK_LEFT:
+        press = extended(75);
+        return true;
+    case SDLK_RIGHT:
+        press = extended(77);
+        return true;
+    case SDLK_HOME:
+        press = extended(71);
+        return true;
+    case SDLK_END:
+        press = extended(79);
+        return true;
+    case SDLK_PAGEUP:
+        press = extended(73);
+        return true;
+    case SDLK_PAGEDOWN:
+        press = extended(81);
+        return true;
+    case SDLK_INSERT:
+        press = extended(82);
+        return true;
+    case SDLK_DELETE:
+        press = extended(83);
+        return true;
+    default:
+        break;
     }
     if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
         press = extended(59 + (key.sym - SDLK_F1));
@@ -77,7 +108,8 @@ class sdl_backend final : public backend {
         int pitch = 0;
         if (SDL_LockTexture(picture, nullptr, &texels, &pitch) == 0) {
             for (int y = 0; y < screen_height; ++y) {
-                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(texels) + y * pitch);
+                auto* row =
+                    reinterpret_cast<std::uint32_t*>(static_cast<char*>(texels) + y * pitch);
                 for (int x = 0; x < screen_width; ++x)
                     row[x] = 0xFF000000u | ega_palette[pixels[y * screen_width + x] & 15];
             }
@@ -94,8 +126,8 @@ class sdl_backend final : public backend {
     }
 
     double now() override {
-        return start_of_day +
-               double(SDL_GetPerformanceCounter() - start_counter) / double(SDL_GetPerformanceFrequency());
+        return start_of_day + double(SDL_GetPerformanceCounter() - start_counter) /
+                                  double(SDL_GetPerformanceFrequency());
     }
 
     void wait(double deadline) override {
@@ -104,7 +136,8 @@ class sdl_backend final : public backend {
             present_if_due();
             const double time = now();
             if (!pending.empty() || time >= deadline) return;
-            const double until = present_pending ? std::min(deadline, last_present + frame_seconds) : deadline;
+            const double until =
+                present_pending ? std::min(deadline, last_present + frame_seconds) : deadline;
             const double ms = std::ceil((until - time) * 1000);
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, int(std::clamp(ms, 1.0, double(longest_sleep_ms)))))
@@ -120,13 +153,16 @@ class sdl_backend final : public backend {
 
     void handle(const SDL_Event& event) {
         switch (event.type) {
-        case SDL_QUIT: throw program_end{0};
+        case SDL_QUIT:
+            throw program_end{0};
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 render();
             break;
-        case SDL_KEYDOWN: key_down(event.key.keysym); break;
+        case SDL_KEYDOWN:
+            key_down(event.key.keysym);
+            break;
         case SDL_TEXTINPUT: {
             const std::string_view text = event.text.text;
             for (std::size_t pos = 0; pos < text.size();) {
@@ -135,7 +171,8 @@ class sdl_backend final : public backend {
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -177,9 +214,12 @@ class sdl_backend final : public backend {
             if (!file && errno == EEXIST) continue;
             std::string error;
             if (!file) {
-                std::fprintf(stderr, "ballistics: cannot save %s: %s\n", name.c_str(), std::strerror(errno));
-            } else if (const bool written = write_png(file, frame, error); std::fclose(file) != 0 || !written) {
-                std::fprintf(stderr, "ballistics: cannot save %s: %s\n", name.c_str(), error.c_str());
+                std::fprintf(stderr, "ballistics: cannot save %s: %s\n", name.c_str(),
+                             std::strerror(errno));
+            } else if (const bool written = write_png(file, frame, error);
+                       std::fclose(file) != 0 || !written) {
+                std::fprintf(stderr, "ballistics: cannot save %s: %s\n", name.c_str(),
+                             error.c_str());
                 std::remove(name.c_str());
             } else {
                 std::fprintf(stderr, "ballistics: saved %s\n", name.c_str());
@@ -201,7 +241,8 @@ class sdl_backend final : public backend {
         const screen_rect size = stage_size(target);
         if (!stage || size.w != stage_w || size.h != stage_h) {
             if (stage) SDL_DestroyTexture(stage);
-            stage = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.w, size.h);
+            stage = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      size.w, size.h);
             if (stage) SDL_SetTextureScaleMode(stage, SDL_ScaleModeLinear);
             stage_w = size.w;
             stage_h = size.h;
@@ -249,7 +290,8 @@ screen_rect first_window_size() {
 std::unique_ptr<backend> open_sdl_window(bool fullscreen, std::string& error) {
     const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a display (") + SDL_GetError() + "); use --headless to run without one";
+        error = std::string("cannot open a display (") + SDL_GetError() +
+                "); use --headless to run without one";
         return nullptr;
     }
     // Without a display SDL may quietly pick a driver that shows nothing.
@@ -261,13 +303,15 @@ std::unique_ptr<backend> open_sdl_window(bool fullscreen, std::string& error) {
         return nullptr;
     }
     const screen_rect size = first_window_size();
-    SDL_Window* window = SDL_CreateWindow("Баллистика", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
-                                          size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                                      (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    SDL_Window* window = SDL_CreateWindow("Баллистика", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                              (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    SDL_Texture* picture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                        SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height)
-                                    : nullptr;
+    SDL_Texture* picture =
+        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height)
+                 : nullptr;
     if (!picture) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         if (renderer) SDL_DestroyRenderer(renderer);

@@ -15,7 +15,8 @@ void draw_cell(int row, int column, unsigned char c, int colour) {
     display& d = the_display();
     const unsigned char* rows = glyph_rows(c);
     for (int y = 0; y < cell_height; ++y) {
-        std::uint8_t* line = &d.pixels[((row - 1) * cell_height + y) * screen_width + (column - 1) * cell_width];
+        std::uint8_t* line =
+            &d.pixels[((row - 1) * cell_height + y) * screen_width + (column - 1) * cell_width];
         for (int x = 0; x < cell_width; ++x) {
             const std::uint8_t wanted = (rows[y] & (0x80 >> x)) ? std::uint8_t(colour) : 0;
             if (line[x] == wanted) continue;
@@ -48,7 +49,9 @@ void next_row() {
 
 } // namespace
 
-void set_text_colour(int colour) { the_display().foreground = colour & 15; }
+void set_text_colour(int colour) {
+    the_display().foreground = colour & 15;
+}
 
 void locate(int row, int column) {
     display& d = the_display();
@@ -65,7 +68,9 @@ void print_cp866(std::string_view bytes) {
     }
 }
 
-void print_text(std::string_view s) { print_cp866(to_cp866(s)); }
+void print_text(std::string_view s) {
+    print_cp866(to_cp866(s));
+}
 
 void print_line(std::string_view s) {
     print_text(s);
@@ -86,4 +91,6 @@ std::string format_number(std::string_view picture, float v) {
     return std::string(picture.size() - text.size(), ' ') + text;
 }
 
-void print_formatted(std::string_view picture, float v) { print_cp866(format_number(picture, v)); }
+void print_formatted(std::string_view picture, float v) {
+    print_cp866(format_number(picture, v));
+}

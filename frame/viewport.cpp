@@ -5,7 +5,9 @@
 
 namespace {
 constexpr int lines = 350;
-int width_at_4_3(int h) { return int(std::lround(h * 4.0 / 3.0)); }
+int width_at_4_3(int h) {
+    return int(std::lround(h * 4.0 / 3.0));
+}
 } // namespace
 
 screen_rect picture_rect(int window_w, int window_h) {

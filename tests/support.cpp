@@ -30,7 +30,8 @@ std::optional<std::vector<std::uint32_t>> read_png_rgb(const std::string& path) 
     if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return std::nullopt;
     std::vector<std::uint32_t> rgb(screen_width * screen_height);
     for (std::size_t i = 0; i < rgb.size(); ++i)
-        rgb[i] = std::uint32_t(bytes[3 * i]) << 16 | std::uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+        rgb[i] = std::uint32_t(bytes[3 * i]) << 16 | std::uint32_t(bytes[3 * i + 1]) << 8 |
+                 bytes[3 * i + 2];
     return rgb;
 }
 
@@ -54,7 +55,9 @@ bool run_scripted(const std::function<void()>& procedure, std::string_view scrip
     }
 }
 
-double virtual_time() { return platform->now(); }
+double virtual_time() {
+    return platform->now();
+}
 
 std::string text_row(int row) {
     const std::string all = text_dump(the_display());
@@ -81,8 +84,11 @@ void expect_matches_golden(const std::string& name, const framebuffer& pixels) {
     if (!expected)
         ADD_FAILURE() << "no reference picture " << reference << "; see " << actual;
     else
-        ADD_FAILURE() << differing << " pixels differ from " << reference << ", the first at (" << first % screen_width
-                      << ", " << first / screen_width << "); see " << actual;
+        ADD_FAILURE() << differing << " pixels differ from " << reference << ", the first at ("
+                      << first % screen_width << ", " << first / screen_width << "); see "
+                      << actual;
 }
 
-int colour_at(float x, float y) { return pixel_at(to_pixel({x, y})); }
+int colour_at(float x, float y) {
+    return pixel_at(to_pixel({x, y}));
+}

@@ -10,7 +10,8 @@
 // Runs a procedure on a fresh display in graphics mode, with the keys of a headless script,
 // until it returns or the script's time and `settle` seconds have run out. Returns whether the
 // procedure returned by itself.
-bool run_scripted(const std::function<void()>& procedure, std::string_view script, double settle = 1);
+bool run_scripted(const std::function<void()>& procedure, std::string_view script,
+                  double settle = 1);
 
 // The virtual clock of the last scripted run, in seconds.
 double virtual_time();
