@@ -1,3 +1,42 @@
+#include "frame/graphics.h"
+#include "frame/keyboard.h"
+#include "frame/text.h"
+#include "lessons/glyphs.h"
 #include "lessons/lessons.h"
 
-void show_full_statement() {}
+#include <string>
+
+void show_full_statement() {
+    clear_screen();
+    set_graphics_mode();
+    set_world_window(-50, 50, 50, -50);
+    draw_box({-35, 15}, {35, -31}, 14);
+    draw_box({-35.5, 16}, {35.5, -32}, 14);
+    set_text_colour(14);
+    locate(11, 20);
+    print_line("ПУШКА,НАХОДЯЩАЯСЯ НА ВОЗВЫШЕНИИ,");
+    locate(12, 19);
+    print_line("СТРЕЛЯЕТ ПО ТЕПЛОВОЗУ, ДВИЖУЩЕМУСЯ ");
+    locate(13, 26);
+    print_line("ПО РАВНИНЕ ОТ ПУШКИ");
+    // The two pairs of blanks are left for the V and the α, drawn in after the line.
+    locate(14, 15);
+    print_line("ДАНО:СКОРОСТЬ СНАРЯДА  , УГОЛ  , ВЫСОТА ХОЛМА H,");
+    draw_alpha_glyph(4.5, -4);
+    draw_v_glyph(-6, -2);
+    locate(15, 31);
+    print_line("РАССТОЯНИЕ S.");
+    locate(16, 19);
+    print_line("Определить скорость движения мишени,");
+    locate(17, 27);
+    print_line("чтобы в неё попали.");
+    locate(20, 25);
+    set_text_colour(9);
+    print_line("НАЖМИТЕ ПРОБЕЛ ДЛЯ ВЫХОДА");
+    set_text_colour(15);
+
+    // Every other key, extended keys included, is read and dropped.
+    std::string key;
+    do key = poll_key();
+    while (key != std::string(1, key_space));
+}

@@ -1,1 +1,46 @@
 #include "lessons/glyphs.h"
+
+#include "frame/graphics.h"
+
+// Every glyph selects the mode and the window again; with the mode already in force that keeps
+// the screen, the colours and the text cursor, so the caller's text goes on where it stopped.
+
+void draw_alpha_glyph(float x, float y) {
+    set_graphics_mode();
+    set_world_window(-50, 50, 50, -50);
+    draw_circle({x, y}, 0.5);
+    draw_line({x + 0.5f, y}, {x + 1, y - 1});
+    draw_line({x + 0.5f, y}, {x + 1, y + 1});
+}
+
+void draw_v_glyph(float x, float y) {
+    set_graphics_mode();
+    set_world_window(-50, 50, 50, -50);
+    // The point puts the pen on the anchor; the path repaints it in its own yellow.
+    plot_point({x, y});
+    draw_pen_path("c14 rdddrdddrdddrdrrruuruuuruuuruur");
+}
+
+void draw_oval_glyph(float x, float y) {
+    set_graphics_mode();
+    set_world_window(-50, 50, 50, -50);
+    draw_circle({x, y}, 0.5, 14, 2.0);
+}
+
+void draw_two_glyph(float x, float y) {
+    set_graphics_mode();
+    set_world_window(-50, 50, 50, -50);
+    // The path has no colour of its own and keeps the foreground colour of the point.
+    plot_point({x, y});
+    draw_pen_path("rurrdrddlddlldrrrrr");
+}
+
+void draw_root_sign(float x, float y) {
+    set_graphics_mode();
+    set_world_window(-50, 50, 50, -50);
+    draw_line({x - 1, y + 5}, {x, y});
+    draw_line({x, y}, {x, y + 11});
+    draw_line({x, y + 11}, {x + 6, y + 11});
+    // The fraction bar under the first radicand of the solution, wherever this radical stands.
+    draw_line({-29, 24}, {-25, 24});
+}

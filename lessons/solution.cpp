@@ -1,3 +1,129 @@
+#include "lessons/solution.h"
+
+#include "frame/graphics.h"
+#include "frame/keyboard.h"
+#include "frame/text.h"
+#include "lessons/glyphs.h"
 #include "lessons/lessons.h"
 
-void show_solution() {}
+#include <cmath>
+#include <string>
+
+// Each quantity is rounded to single precision only when it is stored; the expressions that make
+// it are worked in double.
+solution_quantities compute_solution() {
+    const float hill_height = 5;
+    const float shell_speed = 20;
+    solution_quantities q;
+    q.rise = std::pow(double(shell_speed), 2) * 0.25 / 20;
+    q.peak_height = double(hill_height) + q.rise;
+    q.flight_time = shell_speed * 0.5 / 10 + std::sqrt(double(q.peak_height) * 2 / 10);
+    q.near_path =
+        (std::pow(double(shell_speed), 2) * std::sqrt(3.0) * 0.5 / 20) +
+        ((std::sqrt(3.0) * std::sqrt(double(q.peak_height) * 2 / 10) * shell_speed / 2) + (-15));
+    q.far_path =
+        (std::pow(double(shell_speed), 2) * std::sqrt(3.0) * 0.5 / 20) +
+        ((std::sqrt(3.0) * std::sqrt(double(q.peak_height) * 2 / 10) * shell_speed / 2) + (-17.5));
+    q.near_speed = double(q.near_path) / q.flight_time;
+    q.far_speed = double(q.far_path) / q.flight_time;
+    q.answer = (double(q.far_speed) + q.near_speed) / 2;
+    return q;
+}
+
+// The formulas are texts with blanks, fraction bars and glyphs; each glyph comes after the texts
+// around it, and nothing is printed afterwards into a cell that a glyph or a bar touches. Until
+// the answer everything is drawn in the colour the menu left, yellow.
+void show_solution() {
+    clear_screen();
+    set_graphics_mode();
+    set_world_window(-50, 50, 50, -50);
+
+    // V = S over t
+    locate(2, 1);
+    print_line("V=");
+    locate(1, 4);
+    print_line("S");
+    locate(3, 4);
+    print_line("t");
+    draw_line({-47, 44}, {-45, 44});
+    locate(2, 7);
+    print_line("Расчёт скорости мишени");
+
+    // t = V₀ · sin α over g, plus the radical of 2·H over g
+    locate(7, 1);
+    print_line("t=");
+    locate(6, 4);
+    print_line("  *sin");
+    locate(8, 7);
+    print_line("g");
+    draw_line({-47, 24}, {-37, 24});
+    // V₀ carries no exponent here: the climb lasts V₀ · sin α ÷ g, and the computed flight time
+    // takes V₀ to the first power as well.
+    draw_v_glyph(-47, 30);
+    draw_oval_glyph(-45, 27);
+    draw_alpha_glyph(-38, 28);
+    locate(7, 14);
+    print_line("+");
+    locate(8, 19);
+    print_line("g");
+    locate(6, 18);
+    print_line("2*H");
+    // The radical's fixed bar is the bar between this "2*H" and its "g".
+    draw_root_sign(-30, 19);
+    locate(7, 25);
+    print_line("Расчёт времени полёта снаряда до земли");
+
+    // S = V₀² · sin α · cos α over g, plus V₀ · cos α · the radical of 2·H over g, minus 15
+    locate(11, 1);
+    print_line("S= ");
+    locate(10, 4);
+    print_line("  * sin   * cos   ");
+    locate(12, 12);
+    print_line("g");
+    draw_alpha_glyph(-36.5, 12);
+    draw_alpha_glyph(-26.5, 12);
+    draw_v_glyph(-47.5, 14);
+    draw_oval_glyph(-45.5, 11);
+    draw_two_glyph(-45.5, 16);
+    draw_line({-47, 8}, {-25, 8});
+    locate(11, 22);
+    print_text("+");
+    print_line("   *cos  *");
+    draw_alpha_glyph(-12.5, 8);
+    draw_v_glyph(-22, 10);
+    draw_oval_glyph(-20, 7);
+    draw_root_sign(-9, 4);
+    draw_line({-8, 8}, {-3, 8});
+    locate(10, 35);
+    print_line("2*H");
+    locate(12, 36);
+    print_line("g");
+    locate(11, 40);
+    print_line("- 15");
+    locate(11, 49);
+    print_line("Расчёт пути, который проходит ");
+    locate(12, 49);
+    print_line("мишень");
+    locate(13, 49);
+    print_line("(S полёта снаряда- нач.S)");
+
+    set_text_colour(14);
+    const solution_quantities q = compute_solution();
+    locate(18, 35);
+    print_text("Правильный ответ:   =");
+    // The glyph leaves the text cursor behind the "=", where the number goes on.
+    draw_v_glyph(15, -18);
+    print_formatted("##.##", q.answer);
+    print_line(" м/с");
+
+    set_text_colour(9);
+    locate(20, 35);
+    draw_box({-8, -23}, {11, -33}, 9);
+    print_line("Нажмите ПРОБЕЛ");
+    set_text_colour(14);
+
+    // Every other key, extended keys included, is read and dropped.
+    std::string key;
+    do key = poll_key();
+    while (key != std::string(1, key_space));
+}
