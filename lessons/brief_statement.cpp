@@ -1,3 +1,113 @@
+#include "frame/graphics.h"
+#include "frame/keyboard.h"
+#include "frame/text.h"
+#include "lessons/glyphs.h"
 #include "lessons/lessons.h"
+#include "lessons/scene.h"
+#include "lessons/trial_shot.h"
 
-void run_brief_statement() {}
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Reads an entry made only of digits, points and blanks: blanks do not count, a second point
+// ends the number, and an entry without digits is 0.
+float entry_value(std::string_view entry) {
+    std::string number;
+    for (const char c : entry) {
+        if (c == ' ') continue;
+        if (c == '.' && number.find('.') != std::string::npos) break;
+        number += c;
+    }
+    double value = 0;
+    std::from_chars(number.data(), number.data() + number.size(), value);
+    return float(value);
+}
+
+} // namespace
+
+float read_target_speed() {
+    const std::string blanks_16(16, ' ');
+    const std::string blanks_80(80, ' ');
+    for (;;) {
+        locate(6, 1);
+        print_line("  миш=?");
+        draw_v_glyph(-50, 46);
+        draw_v_glyph(-50, 30);
+        locate(6, 15);
+        print_text("Введите скорость мишени в пределах от 0 до 40 м/с ");
+        fill_target(-15, 3);
+
+        // The echo starts at row 6, column 65, where the prompt left the cursor.
+        const std::string entry = input_line();
+        draw_line({-35, 50}, {-35, 25});
+
+        if (entry.size() > 5 || entry.empty()) {
+            locate(6, 65);
+            print_line(blanks_16);
+            // A long entry wraps from row 6 into the rows below, as far as its last character:
+            // 176 characters fill rows 7 and 8, and the longest line the editor takes reaches
+            // into row 9. Rows 7 and 8 go in any case.
+            const int cells_from_row_6 = (65 - 1) + int(entry.size());
+            const int last_row = std::max(8, 6 + (cells_from_row_6 - 1) / 80);
+            for (int row = 7; row <= last_row; ++row) {
+                locate(row, 1);
+                print_line(blanks_80);
+            }
+            continue;
+        }
+        if (entry.find_first_not_of("0123456789. ") != std::string::npos) {
+            locate(6, 65);
+            print_line(blanks_16);
+            continue;
+        }
+        const float v = entry_value(entry);
+        if (v > 40 || v < 0) {
+            locate(6, 65);
+            print_line(blanks_16);
+            continue;
+        }
+        return v;
+    }
+}
+
+void run_brief_statement() {
+    clear_screen();
+    set_graphics_mode();
+    set_world_window(-50, 50, 50, -50);
+    draw_hill_and_plain();
+    // The T-shaped mark at the right edge: its bar, then its post, which stops just above the
+    // plain (the trial draws it down to the plain).
+    fill_box({45, -41.9}, {50, -40}, 3);
+    fill_box({48, -41}, {50, -44.9}, 3);
+    flood_fill({-50, -50}, 2, 2);
+    draw_cannon();
+    fill_target(-15, 3);
+
+    for (;;) {
+        locate(1, 1);
+        print_line(std::string(30, ' '));
+        // The rule that closes the given data on the right, down into row 6.
+        draw_line({-35, 50}, {-35, 28}, 14);
+        set_text_colour(14);
+        locate(1, 1);
+        print_line("ДАНО:");
+        print_line("  сн=20 м/с");
+        print_line("S=15 м");
+        print_line("H=5м");
+        // The angle sign, then α, in the first four cells of row 5.
+        draw_line({-49, 31.5}, {-48, 31.5});
+        draw_line({-49, 31.5}, {-48, 33});
+        draw_alpha_glyph(-47, 32);
+        locate(5, 5);
+        print_line("=30 ");
+        // The degree sign, in the upper half of the blank that ends "=30 ".
+        draw_circle({-40.3, 33}, 0.4);
+
+        const float v = read_target_speed();
+        if (run_trial_shot(v)) return;
+    }
+}

@@ -1,1 +1,102 @@
 #include "lessons/trial_shot.h"
+
+#include "frame/clock.h"
+#include "frame/graphics.h"
+#include "frame/keyboard.h"
+#include "frame/text.h"
+#include "lessons/scene.h"
+
+#include <string>
+
+bool run_trial_shot(float v) {
+    const std::string space(1, key_space);
+    const std::string escape(1, key_escape);
+
+    // One step is 0.01 s of flight time.
+    const float d = float(v / 100.0);
+    float t = 0.01f;
+    float xt = -15;
+    locate(10, 30);
+    print_line("нажмите ПРОБЕЛ(остановка) или ESC(выход в меню) ");
+
+    bool hit = false;
+    std::string key;
+    world_point shell;
+    for (;;) {
+        shell = shell_position(t);
+        plot_point(shell, 4);
+        // The ground strip under the landing zone takes back the trace points below the plain.
+        fill_box({-5, -45}, {20, -50}, 2);
+        fill_box({48, -41}, {50, -45}, 3);
+        fill_target(xt, 3);
+        wait_animation_step();
+        fill_target(xt, 0);
+        fill_box({48, -41}, {50, -45}, 3);
+        xt = xt + d;
+
+        // The box widened by 0.2 m on either side, its bounds in double and never rounded.
+        if (double(xt) - 0.2 <= shell.x && shell.x <= double(xt) + 2.7 && shell.y <= -42 &&
+            shell.y >= -44.5) {
+            locate(1, 71);
+            print_line(std::string(8, ' '));
+            locate(1, 71);
+            print_line("попал");
+            // Circles alternate red and yellow; only the first fill finds a seed that is not
+            // already red and paints the inside of the first circle.
+            int c = 0;
+            float r = 1.0f;
+            while (r <= 8.0f) {
+                c = c + 1;
+                if (c == 2) {
+                    c = 0;
+                    draw_circle({shell.x, -43}, r, 14);
+                } else {
+                    draw_circle({shell.x, -43}, r, 4);
+                }
+                flood_fill({shell.x, -43}, 4, 4);
+                r = r + 0.1f;
+            }
+            hit = true;
+            break;
+        }
+        // More than 3 m off while level with the target: said again at every such step.
+        if ((shell.x < double(xt) - 3 || shell.x > double(xt) + 3) && shell.y < -42 &&
+            shell.y > -44.5) {
+            locate(1, 71);
+            fill_target(xt, 3);
+            print_line("промазал");
+        }
+        t = t + 0.01f;
+        key = poll_key();
+        if (key == space || key == escape) break;
+    }
+
+    // Esc leaves everything as it stands; the menu clears the screen.
+    if (key == escape) return true;
+    locate(10, 30);
+    print_line(std::string(50, ' '));
+    if (hit) {
+        locate(10, 30);
+        print_line("нажмите ПРОБЕЛ(продолжение) или ESC(выход в меню) ");
+        do key = poll_key();
+        while (key != space && key != escape);
+        if (key == escape) return true;
+        locate(10, 30);
+        print_line(std::string(50, ' '));
+    }
+
+    // Clean-up for the next speed. The erasing pass starts at 0.1 s, so the trace points of the
+    // first nine steps stay on and beside the cannon.
+    fill_target(xt, 0);
+    for (float u = 0.1f; u <= 10; u = u + 0.01f) {
+        erase_point(shell_position(u));
+        fill_box({-5, -44.9}, {20, -30}, 0);
+        fill_box({-5, -45}, {20, -50}, 2);
+        flood_fill({40, -46}, 2, 2);
+    }
+    locate(1, 71);
+    print_line(std::string(9, ' '));
+    locate(6, 65);
+    print_line(std::string(16, ' '));
+    return false;
+}

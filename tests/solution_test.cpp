@@ -48,7 +48,8 @@ TEST(solution, prints_the_answer_behind_the_v) {
     const pixel_point v = to_pixel({15, -18});
     EXPECT_EQ(v.x / cell_width + 1, 52);
     EXPECT_EQ(pixel_at(v), 14);
-    for (const int column : {53, 54}) {
+    const int arm_columns[] = {53, 54};
+    for (const int column : arm_columns) {
         bool yellow = false;
         for (int y = 0; y < cell_height; ++y)
             for (int x = 0; x < cell_width; ++x)
