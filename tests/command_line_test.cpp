@@ -25,9 +25,15 @@ TEST(key_script, names_the_bad_token) {
         const char* script;
         const char* token;
     } cases[] = {
-        {"Space Jump Enter", "Jump"}, {"wait:", "wait:"},      {"wait:-1", "wait:-1"},
-        {"wait:1s", "wait:1s"},       {"\"open", "\"open"},     {"F11", "F11"},
-        {"F0", "F0"},                 {"\"a\"b", "\"a\"b"},     {"\"ok\" \"tab\there\"", "\"tab\there\""},
+        {"Space Jump Enter", "Jump"},
+        {"wait:", "wait:"},
+        {"wait:-1", "wait:-1"},
+        {"wait:1s", "wait:1s"},
+        {"\"open", "\"open"},
+        {"F11", "F11"},
+        {"F0", "F0"},
+        {"\"a\"b", "\"a\"b"},
+        {"\"ok\" \"tab\there\"", "\"tab\there\""},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -44,7 +50,9 @@ TEST(options, are_checked) {
     } cases[] = {
         {{}, true},
         {{"--fullscreen"}, true},
-        {{"--headless", "--keys", "Space", "--settle", "0.5", "--screenshot", "a.png", "--dump-text"}, true},
+        {{"--headless", "--keys", "Space", "--settle", "0.5", "--screenshot", "a.png",
+          "--dump-text"},
+         true},
         {{"--headless"}, true},
         {{"--frobnicate"}, false},
         {{"--headless", "--keys"}, false},
@@ -76,11 +84,12 @@ TEST(viewport, fills_4_3_with_whole_multiples_of_350_lines) {
         {1920, 1080, {260, 15, 1400, 1050}}, // full screen: three times, bars at the sides
         {1000, 1000, {33, 150, 933, 700}},   // too narrow for three times 350 at 4:3
         {2560, 1440, {346, 20, 1867, 1400}},
-        {400, 300, {0, 0, 400, 300}},        // smaller than one multiple: largest 4:3
+        {400, 300, {0, 0, 400, 300}}, // smaller than one multiple: largest 4:3
         {640, 200, {186, 0, 267, 200}},
         {800, 340, {173, 0, 453, 340}},
     };
-    for (const auto& c : cases) EXPECT_EQ(picture_rect(c.w, c.h), c.expected) << c.w << " x " << c.h;
+    for (const auto& c : cases)
+        EXPECT_EQ(picture_rect(c.w, c.h), c.expected) << c.w << " x " << c.h;
 }
 
 TEST(viewport, stage_is_the_next_whole_multiple) {

@@ -18,7 +18,9 @@ void in_shared_window(const std::function<void()>& draw) {
         "");
 }
 
-int pixel(int x, int y) { return pixel_at({x, y}); }
+int pixel(int x, int y) {
+    return pixel_at({x, y});
+}
 
 } // namespace
 
@@ -65,10 +67,10 @@ TEST(circles, radii_follow_the_aspect) {
         float radius, aspect;
         int across, down;
     } cases[] = {
-        {2, 0, 13, 9},    // 2 × 6.39 = 12.78 across, 13 × 187 ÷ 256 = 9.5 down
-        {1, 0, 6, 4},     // the title's lamps
-        {3, 0, 19, 14},   // the explosion's
-        {0.5, 2, 2, 3},   // the subscript nought: upright
+        {2, 0, 13, 9},  // 2 × 6.39 = 12.78 across, 13 × 187 ÷ 256 = 9.5 down
+        {1, 0, 6, 4},   // the title's lamps
+        {3, 0, 19, 14}, // the explosion's
+        {0.5, 2, 2, 3}, // the subscript nought: upright
         {1, 2, 3, 6},
     };
     for (const auto& c : cases) {
@@ -95,7 +97,8 @@ TEST(circles, outline_is_closed_so_a_fill_stays_inside) {
     int outside_red = 0;
     for (int y = 0; y < screen_height; ++y)
         for (int x = 0; x < screen_width; ++x)
-            if (pixel(x, y) == 4 && ((x - 320) * (x - 320) / 400.0 + (y - 175) * (y - 175) / 225.0) > 1)
+            if (pixel(x, y) == 4 &&
+                ((x - 320) * (x - 320) / 400.0 + (y - 175) * (y - 175) / 225.0) > 1)
                 ++outside_red;
     EXPECT_EQ(outside_red, 0);
 }

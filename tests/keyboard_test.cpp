@@ -19,18 +19,23 @@ std::vector<std::string> keys_read(std::string_view script) {
     return keys;
 }
 
-std::string ext(int scan) { return {'\0', char(scan)}; }
+std::string ext(int scan) {
+    return {'\0', char(scan)};
+}
 
 } // namespace
 
 TEST(poll_key, gives_characters_and_scan_codes) {
     const std::vector<std::string> expected = {
-        ext(72), ext(80), ext(75), ext(77), ext(71), ext(79), ext(73), ext(81), ext(82), ext(83), ext(59),
-        ext(68), "\r",    "\x1b",  " ",     "\b",    "\t",    "a",     "\x86", "\xF0", "1",    ".",
+        ext(72), ext(80), ext(75), ext(77), ext(71), ext(79), ext(73), ext(81),
+        ext(82), ext(83), ext(59), ext(68), "\r",    "\x1b",  " ",     "\b",
+        "\t",    "a",     "\x86",  "\xF0",  "1",     ".",
     };
-    EXPECT_EQ(keys_read("Up Down Left Right Home End PgUp PgDn Ins Del F1 f10 Enter ESC space Backspace Tab "
-                        "\"aЖЁ1.\""),
-              expected);
+    EXPECT_EQ(
+        keys_read(
+            "Up Down Left Right Home End PgUp PgDn Ins Del F1 f10 Enter ESC space Backspace Tab "
+            "\"aЖЁ1.\""),
+        expected);
 }
 
 TEST(poll_key, returns_at_once_and_costs_a_millisecond_of_an_idle_clock) {

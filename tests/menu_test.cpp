@@ -49,7 +49,8 @@ TEST(main_menu, shows_its_items_and_the_hint) {
     EXPECT_EQ(text_row(10), std::string(34, ' ') + "ПОЛНОЕ УСЛОВИЕ");
     EXPECT_EQ(text_row(12), std::string(37, ' ') + "РЕШЕНИЕ");
     EXPECT_EQ(text_row(14), std::string(38, ' ') + "ВЫХОД");
-    EXPECT_EQ(text_row(20), std::string(11, ' ') + "Перемещение по меню - клавиши ↑ и ↓, выбор пункта - ENTER");
+    EXPECT_EQ(text_row(20),
+              std::string(11, ' ') + "Перемещение по меню - клавиши ↑ и ↓, выбор пункта - ENTER");
     EXPECT_EQ(the_display().foreground, 14);
     expect_matches_golden("menu", the_display().pixels);
 }
@@ -116,10 +117,10 @@ TEST(title_screen, reads_one_key_at_the_end_of_each_cycle) {
         const char* keys;
         double ends_at;
     } cases[] = {
-        {"wait:0.5 Space", 2.5},                  // the Space cuts the red phase only
+        {"wait:0.5 Space", 2.5}, // the Space cuts the red phase only
         {"Space", 2.0},
         {"wait:3.2 Space", 5.2},
-        {"wait:0.5 \"x\" wait:0.2 Space", 4.7},   // the x is read first, the Space a cycle later
+        {"wait:0.5 \"x\" wait:0.2 Space", 4.7}, // the x is read first, the Space a cycle later
     };
     for (const auto& c : cases) {
         double ended = -1;

@@ -7,7 +7,9 @@
 
 namespace {
 
-int pixel(int x, int y) { return pixel_at({x, y}); }
+int pixel(int x, int y) {
+    return pixel_at({x, y});
+}
 
 } // namespace
 
@@ -26,7 +28,8 @@ TEST(text, a_cell_is_written_whole) {
         for (int x = 0; x < cell_width; ++x) {
             const int expected = (rows[y] & (0x80 >> x)) ? 14 : 0;
             EXPECT_EQ(pixel(4 * cell_width + x, 2 * cell_height + y), expected) << x << ", " << y;
-            EXPECT_EQ(pixel(5 * cell_width + x, 2 * cell_height + y), 0) << "the blank erases its cell";
+            EXPECT_EQ(pixel(5 * cell_width + x, 2 * cell_height + y), 0)
+                << "the blank erases its cell";
         }
     }
     EXPECT_EQ(pixel(6 * cell_width, 2 * cell_height), 2) << "the next cell is untouched";
@@ -67,8 +70,7 @@ TEST(text, a_line_on_row_24_scrolls_rows_1_to_24) {
     // The pixels move with the text: the first row now shows "second".
     const unsigned char* s = glyph_rows('s');
     for (int y = 0; y < cell_height; ++y)
-        for (int x = 0; x < cell_width; ++x)
-            EXPECT_EQ(pixel(x, y), (s[y] & (0x80 >> x)) ? 15 : 0);
+        for (int x = 0; x < cell_width; ++x) EXPECT_EQ(pixel(x, y), (s[y] & (0x80 >> x)) ? 15 : 0);
 }
 
 TEST(text, arrows_show_the_font_glyphs) {
@@ -82,8 +84,8 @@ TEST(print_formatted, rounds_to_two_decimals_in_five_places) {
         float value;
         const char* text;
     } cases[] = {
-        {10.589537f, "10.59"}, {9.5f, " 9.50"},    {-5.3f, "-5.30"},   {-9.999f, "%-10.00"},
-        {0, " 0.00"},          {-0.001f, " 0.00"}, {0.125f, " 0.13"},  {123.456f, "%123.46"},
+        {10.589537f, "10.59"}, {9.5f, " 9.50"},     {-5.3f, "-5.30"},  {-9.999f, "%-10.00"},
+        {0, " 0.00"},          {-0.001f, " 0.00"},  {0.125f, " 0.13"}, {123.456f, "%123.46"},
         {99.995f, "%100.00"},  {-12.3f, "%-12.30"},
     };
     for (const auto& c : cases) EXPECT_EQ(format_number("##.##", c.value), c.text) << c.value;

@@ -1,0 +1,17 @@
+#!/bin/sh
+# Makes the README's pictures with the headless runner: ./docs/make-pictures.sh build/ballistics
+set -eu
+program=$(realpath "${1:-build/ballistics}")
+cd "$(dirname "$0")"
+shot() { # name, key script, settle seconds
+    "$program" --headless --keys "$2" --settle "$3" --screenshot "$1.png"
+}
+shot title '' 0.5
+shot menu 'Space' 3
+shot demonstration 'Space wait:2.5 Enter' 3
+shot brief-statement 'Space wait:2.5 Down Enter' 1
+shot trial-hit 'Space wait:2.5 Down Enter wait:0.5 "10.59" Enter' 4
+shot trial-miss 'Space wait:2.5 Down Enter wait:0.5 "12" Enter' 2.6
+shot full-statement 'Space wait:2.5 Down Down Enter' 1
+shot solution 'Space wait:2.5 Down Down Down Enter' 1
+shot closing 'Space wait:2.5 Up Enter wait:2.5' 1
