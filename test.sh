@@ -7,7 +7,11 @@ scripts/install-packages.sh cmake ninja-build g++ pkg-config libsdl2-dev libpng-
     xvfb xauth xdotool openbox wmctrl
 for variant in build:OFF build-sanitize:ON; do
     folder=${variant%%:*}
-    cmake -S . -B "$folder" -G Ninja -DBALLISTICS_SANITIZE="${variant##*:}" >/dev/null
+    sanitize=${variant##*:}
+    # The benchmarks are built with the plain build, so they keep building; bench/run.sh runs them.
+    bench=ON
+    [ "$sanitize" = ON ] && bench=OFF
+    cmake -S . -B "$folder" -G Ninja -DBALLISTICS_SANITIZE="$sanitize" -DBALLISTICS_BENCH="$bench" >/dev/null
     cmake --build "$folder"
     ctest --test-dir "$folder" --output-on-failure -j "$(nproc)"
 done

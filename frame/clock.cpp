@@ -13,10 +13,11 @@ constexpr double late_seconds = 0.1;
 void wait_animation_step() {
     display& d = the_display();
     backend& platform = *d.platform;
-    show_if_changed();
+    // The deadline is set before the picture goes out, so showing it is part of the step.
     const double now = platform.now();
     if (now - d.next_step_deadline > late_seconds) d.next_step_deadline = now;
     d.next_step_deadline += step_seconds;
+    show_if_changed();
     while (platform.now() < d.next_step_deadline) {
         platform.deliver_keys(d.keys);
         platform.wait(d.next_step_deadline);

@@ -289,6 +289,11 @@ screen_rect first_window_size() {
 
 std::unique_ptr<backend> open_sdl_window(bool fullscreen, std::string& error) {
     const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    // With no Wayland session to find, SDL's Wayland driver would only make libwayland complain
+    // on stderr before the program could say what is wrong.
+    if (!driver_chosen && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("WAYLAND_SOCKET") &&
+        !std::getenv("XDG_RUNTIME_DIR"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a display (") + SDL_GetError() +
                 "); use --headless to run without one";

@@ -1,0 +1,245 @@
+#!/usr/bin/env bash
+# Runs the program in a real window on a private X server, drives it with xdotool and wmctrl,
+# and checks how it starts, takes keys and ends.
+#
+#   tests/window_test.sh BUILD/ballistics
+#
+# Needs Xvfb, xdotool, openbox and wmctrl.
+set -euo pipefail
+
+if [[ $# -ne 1 || ! -x $1 ]]; then
+    echo "usage: $0 PATH/TO/ballistics" >&2
+    exit 2
+fi
+program=$(realpath "$1")
+
+work=$(mktemp -d)
+started=()
+failures=0
+
+cleanup() {
+    local i
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        kill "${started[i]}" 2>/dev/null || true
+        wait "${started[i]}" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Collects the exit status of program $1 into status, and keeps the cleanup off its pid.
+reap() {
+    local kept=() p
+    status=0
+    # Quietly: bash reports a job ended by a signal.
+    { wait "$1"; } 2>/dev/null || status=$?
+    for p in "${started[@]}"; do [[ $p == "$1" ]] || kept+=("$p"); done
+    started=("${kept[@]}")
+}
+
+pass() { echo "PASS: $1"; }
+fail() {
+    echo "FAIL: $1"
+    failures=$((failures + 1))
+}
+
+# Xvfb picks a free display number itself and writes it to the pipe.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+started+=($!)
+if ! read -r -t 10 number <"$work/display"; then
+    echo "FAIL: Xvfb did not start" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=:$number
+
+# The screens the window should show, made by the same program without a window. The F12
+# screenshots of the window come from the same PNG writer, so equal pictures give equal files.
+headless_screen() {
+    local name=$1 keys=$2 settle=$3
+    "$program" --headless --keys "$keys" --settle "$settle" --screenshot "$work/$name.png"
+}
+headless_screen menu 'Space' 4
+headless_screen last_item 'Space wait:3.5 Up' 1
+headless_screen closing 'Space wait:3.5 Up Enter' 1
+headless_screen stop_report 'Space wait:3.5 Up Enter' 3
+
+# Starts the program in a window and sets pid and window; the program saves its F12
+# screenshots in the current folder, so it runs in a folder of its own.
+start_program() {
+    rm -rf "$work/run"
+    mkdir "$work/run"
+    (cd "$work/run" && exec "$program") >"$work/run.out" 2>"$work/run.err" &
+    pid=$!
+    started+=("$pid")
+    window=$(timeout 10 xdotool search --sync --pid "$pid" | head -n 1) || window=
+    [[ -n $window ]]
+}
+
+# Gives the window the keyboard, through the window manager when one runs.
+focus_window() {
+    if wmctrl -m >/dev/null 2>&1; then
+        timeout 5 xdotool windowactivate --sync "$window" >/dev/null
+    else
+        timeout 5 xdotool windowfocus --sync "$window" >/dev/null
+    fi
+}
+
+press() { timeout 5 xdotool key --delay 50 "$@"; }
+
+# Waits up to $2 seconds for the program to end, then sets status to its exit status.
+ends_within() {
+    local tenths
+    for ((tenths = 0; tenths < $1 * 10; tenths++)); do
+        # Bash may have collected it already, and keeps its status for wait.
+        if [[ ! -e /proc/$pid || $(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null) == Z ]]; then
+            reap "$pid"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Asks for an F12 screenshot every quarter second until one equals the picture $1, for up to
+# $2 seconds.
+window_shows() {
+    local reference=$1 tries=$(($2 * 4)) saved shot
+    for ((; tries > 0; tries--)); do
+        saved=$(grep -c '^ballistics: saved ' "$work/run.err" || true)
+        press F12
+        for ((shot = 0; shot < 40; shot++)); do
+            (($(grep -c '^ballistics: saved ' "$work/run.err" || true) > saved)) && break
+            sleep 0.05
+        done
+        shot=$(grep '^ballistics: saved ' "$work/run.err" | tail -n 1 | cut -d' ' -f3-)
+        [[ -n $shot ]] && cmp -s "$work/run/$shot" "$reference" && return 0
+        sleep 0.25
+    done
+    return 1
+}
+
+# Ends the program of a case that failed, so the next case starts afresh.
+abandon() {
+    kill -KILL "$pid" 2>/dev/null || true
+    reap "$pid"
+}
+
+# Runs one step of the case called $name; if it fails, says why ($1) and ends the program.
+step() {
+    local why=$1
+    shift
+    "$@" && return 0
+    fail "$name: $why"
+    abandon
+    return 1
+}
+
+press_then_shows() { press "$1" && window_shows "$2" "$3"; }
+
+# Closes the window as a user would, through the window manager, which may not list a new
+# window at once.
+close_window() {
+    local tries
+    for ((tries = 0; tries < 20; tries++)); do
+        timeout 5 wmctrl -c Баллистика && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# a. A whole session from the keyboard: Space, Up to the last item, Enter, then any key.
+session() {
+    local name=keys
+    step "no window appeared" start_program || return 0
+    step "the window did not get the focus" focus_window || return 0
+    step "Space did not lead to the menu" press_then_shows space "$work/menu.png" 6 || return 0
+    step "Up did not move to the last item" press_then_shows Up "$work/last_item.png" 2 ||
+        return 0
+    step "Enter did not show the closing screen" press_then_shows Return "$work/closing.png" 1 ||
+        return 0
+    step "the stop report did not follow" window_shows "$work/stop_report.png" 4 || return 0
+    # The stop report drops keys pressed before it; give it a moment to reach its wait.
+    sleep 0.5
+    step "the last key was not pressed" press x || return 0
+    step "the program went on after the last key" ends_within 3 || return 0
+    if [[ $status -eq 0 ]]; then pass "$name: title, menu, closing screen, stop report, exit 0"
+    else fail "$name: exit status $status after the last key"; fi
+}
+
+# b and c. Ending from outside, in the title scene and at the menu: the window manager closes
+# the window, or the program gets SIGTERM.
+end_from_outside() {
+    local way=$1 scene=$2 name="$1 in the $2"
+    step "no window appeared" start_program || return 0
+    if [[ $scene == menu ]]; then
+        step "the window did not get the focus" focus_window || return 0
+        step "the menu did not show" press_then_shows space "$work/menu.png" 6 || return 0
+    else
+        sleep 0.5
+    fi
+    case $way in
+    close) step "wmctrl found no window" close_window || return 0 ;;
+    SIGTERM) kill -TERM "$pid" ;;
+    esac
+    step "the program did not end" ends_within 3 || return 0
+    if [[ $status -eq 0 ]]; then pass "$name ends with status 0"
+    else fail "$name ends with status $status"; fi
+}
+
+# d and e. Runs without a window: $1 names the case, $2 the exit status it must give, $3 what
+# stdout must hold (a grep pattern, or empty for nothing), $4 what the one line on stderr must
+# hold (or empty for no line), and the rest is the command.
+without_window() {
+    local name=$1 want_status=$2 want_out=$3 want_err=$4 status=0 lines
+    shift 4
+    timeout 10 "$@" >"$work/out" 2>"$work/err" || status=$?
+    lines=$(wc -l <"$work/err")
+    if [[ $status -ne $want_status ]]; then
+        fail "$name: exit status $status, not $want_status"
+    elif [[ -n $want_out ]] && ! grep -q -e "$want_out" "$work/out"; then
+        fail "$name: stdout lacks '$want_out'"
+    elif [[ -z $want_out && -s $work/out ]]; then
+        fail "$name: unexpected output on stdout"
+    elif [[ -n $want_err ]] && { [[ $lines -ne 1 ]] || ! grep -q -e "$want_err" "$work/err"; }; then
+        fail "$name: stderr should be one line naming '$want_err', is:"
+        cat "$work/err"
+    elif [[ -z $want_err && -s $work/err ]]; then
+        fail "$name: unexpected output on stderr"
+    else
+        pass "$name"
+    fi
+}
+
+session
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+started+=($!)
+for ((tries = 0; tries < 50; tries++)); do
+    wmctrl -m >/dev/null 2>&1 && break
+    sleep 0.1
+done
+if ! wmctrl -m >/dev/null 2>&1; then
+    fail "openbox did not start"
+else
+    for way in close SIGTERM; do
+        for scene in title menu; do end_from_outside "$way" "$scene"; done
+    done
+fi
+
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
+session_dir=$work/runtime
+mkdir -m 700 "$session_dir"
+without_window "no display, in a login session" 2 "" "--headless" \
+    "${no_display[@]}" XDG_RUNTIME_DIR="$session_dir" "$program"
+without_window "no display, outside any session" 2 "" "--headless" \
+    "${no_display[@]}" -u XDG_RUNTIME_DIR "$program"
+without_window "--help" 0 "--headless" "" "${no_display[@]}" "$program" --help
+without_window "--version" 0 "^ballistics [0-9]" "" "${no_display[@]}" "$program" --version
+without_window "unknown option" 2 "" "--frobnicate" "${no_display[@]}" "$program" --frobnicate
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all window checks passed"
