@@ -99,7 +99,7 @@ void ellipse_pixels(pixel_point c, long rx, long ry, int colour) {
     }
 }
 
-float x_scale() {
+double x_scale() {
     const world_window& w = the_display().window;
     return 639.0 / (double(w.xmax) - w.xmin);
 }

@@ -161,7 +161,7 @@ class sdl_backend final : public backend {
                 render();
             break;
         case SDL_KEYDOWN:
-            key_down(event.key.keysym);
+            key_down(event.key.keysym, event.key.repeat != 0);
             break;
         case SDL_TEXTINPUT: {
             const std::string_view text = event.text.text;
@@ -176,12 +176,13 @@ class sdl_backend final : public backend {
         }
     }
 
-    void key_down(const SDL_Keysym& key) {
+    // A held key repeats for the program, as on a PC, but not for the window's own keys.
+    void key_down(const SDL_Keysym& key, bool repeat) {
         const bool alt = key.mod & KMOD_ALT, ctrl = key.mod & KMOD_CTRL;
         if (key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER))) {
-            toggle_fullscreen();
+            if (!repeat) toggle_fullscreen();
         } else if (key.sym == SDLK_F12) {
-            save_screenshot();
+            if (!repeat) save_screenshot();
         } else if (ctrl && key.sym == SDLK_c) {
             throw program_end{0};
         } else if (key_press code; key_code(key, code)) {
