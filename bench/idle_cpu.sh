@@ -33,11 +33,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# shellcheck source=scripts/x_session.sh
+source "$(dirname "$(realpath "$0")")/../scripts/x_session.sh"
 if [[ -n $display ]]; then
     export DISPLAY=$display
 else
-    # shellcheck source=bench/private_x.sh
-    source "$(dirname "$0")/private_x.sh"
     start_private_x "$work"
 fi
 
@@ -72,29 +72,12 @@ measure() {
         }'
 }
 
-# Asks for F12 screenshots until one shows the menu, for up to ten seconds or so.
-menu_shows() {
-    local tries saved shot
-    for ((tries = 0; tries < 40; tries++)); do
-        saved=$(grep -c '^ballistics: saved ' "$work/run.err" || true)
-        timeout 5 xdotool key F12
-        for ((shot = 0; shot < 40; shot++)); do
-            (($(grep -c '^ballistics: saved ' "$work/run.err" || true) > saved)) && break
-            sleep 0.05
-        done
-        shot=$(grep '^ballistics: saved ' "$work/run.err" | tail -n 1 | cut -d' ' -f3-)
-        [[ -n $shot ]] && cmp -s "$work/run/$shot" "$work/menu.png" && return 0
-        sleep 0.25
-    done
-    return 1
-}
-
 echo "CPU while waiting (goal at the menu: below 2 % of one core):"
 # Past the start-up, into the lamp cycles.
 sleep 1
 measure "title scene" "$seconds"
 timeout 5 xdotool key space
-if ! menu_shows; then
+if ! window_shows "$work" "$work/menu.png" 10; then
     echo "the menu did not show after Space" >&2
     exit 1
 fi

@@ -23,8 +23,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# shellcheck source=bench/private_x.sh
-source "$here/private_x.sh"
+# shellcheck source=scripts/x_session.sh
+source "$here/../scripts/x_session.sh"
 start_private_x "$work"
 
 "$here/idle_cpu.sh" --display "$DISPLAY" "$build/ballistics"

@@ -43,16 +43,13 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Xvfb picks a free display number itself and writes it to the pipe.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-started+=($!)
-if ! read -r -t 10 number <"$work/display"; then
+# shellcheck source=scripts/x_session.sh
+source "$(dirname "$(realpath "$0")")/../scripts/x_session.sh"
+if ! start_private_x "$work"; then
     echo "FAIL: Xvfb did not start" >&2
-    cat "$work/xvfb.log" >&2
     exit 1
 fi
-export DISPLAY=:$number
+started+=("$x_server")
 
 # The screens the window should show, made by the same program without a window. The F12
 # screenshots of the window come from the same PNG writer, so equal pictures give equal files.
@@ -102,24 +99,6 @@ ends_within() {
     return 1
 }
 
-# Asks for an F12 screenshot every quarter second until one equals the picture $1, for up to
-# $2 seconds.
-window_shows() {
-    local reference=$1 tries=$(($2 * 4)) saved shot
-    for ((; tries > 0; tries--)); do
-        saved=$(grep -c '^ballistics: saved ' "$work/run.err" || true)
-        press F12
-        for ((shot = 0; shot < 40; shot++)); do
-            (($(grep -c '^ballistics: saved ' "$work/run.err" || true) > saved)) && break
-            sleep 0.05
-        done
-        shot=$(grep '^ballistics: saved ' "$work/run.err" | tail -n 1 | cut -d' ' -f3-)
-        [[ -n $shot ]] && cmp -s "$work/run/$shot" "$reference" && return 0
-        sleep 0.25
-    done
-    return 1
-}
-
 # Ends the program of a case that failed, so the next case starts afresh.
 abandon() {
     kill -KILL "$pid" 2>/dev/null || true
@@ -136,7 +115,7 @@ step() {
     return 1
 }
 
-press_then_shows() { press "$1" && window_shows "$2" "$3"; }
+press_then_shows() { press "$1" && window_shows "$work" "$2" "$3"; }
 
 # Closes the window as a user would, through the window manager, which may not list a new
 # window at once.
@@ -159,7 +138,7 @@ session() {
         return 0
     step "Enter did not show the closing screen" press_then_shows Return "$work/closing.png" 1 ||
         return 0
-    step "the stop report did not follow" window_shows "$work/stop_report.png" 4 || return 0
+    step "the stop report did not follow" window_shows "$work" "$work/stop_report.png" 4 || return 0
     # The stop report drops keys pressed before it; give it a moment to reach its wait.
     sleep 0.5
     step "the last key was not pressed" press x || return 0
