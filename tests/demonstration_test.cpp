@@ -22,11 +22,6 @@ void demonstration_from_menu() {
 const std::string stop_hint = "Для прекращения нажмите ПРОБЕЛ";
 const std::string hint_and_hit = stop_hint + std::string(40, ' ') + "попал!";
 
-int pixels_of_colour(int colour) {
-    const framebuffer& pixels = the_display().pixels;
-    return int(std::count(pixels.begin(), pixels.end(), colour));
-}
-
 } // namespace
 
 TEST(demonstration, flies_219_steps_to_the_hit_unless_space_stops_it) {

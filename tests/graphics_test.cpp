@@ -122,9 +122,7 @@ TEST(flood_fill, does_nothing_off_screen_or_on_the_border_colour) {
             draw_box({-10, 10}, {10, -10}, 2);
             flood_fill(seed, 3, 2);
         });
-        int painted = 0;
-        for (const auto c : the_display().pixels) painted += c == 3;
-        EXPECT_EQ(painted, 0) << seed.x << ", " << seed.y;
+        EXPECT_EQ(pixels_of_colour(3), 0) << seed.x << ", " << seed.y;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -91,4 +92,9 @@ void expect_matches_golden(const std::string& name, const framebuffer& pixels) {
 
 int colour_at(float x, float y) {
     return pixel_at(to_pixel({x, y}));
+}
+
+int pixels_of_colour(int colour) {
+    const framebuffer& pixels = the_display().pixels;
+    return int(std::count(pixels.begin(), pixels.end(), colour));
 }

@@ -25,3 +25,6 @@ void expect_matches_golden(const std::string& name, const framebuffer& pixels);
 
 // The colour of the pixel a world point falls on.
 int colour_at(float x, float y);
+
+// How many pixels of the screen have the colour.
+int pixels_of_colour(int colour);

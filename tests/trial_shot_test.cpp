@@ -74,11 +74,6 @@ const verdict_watch& watch_trial(const std::string& typed) {
 const std::string stop_prompt = "нажмите ПРОБЕЛ(остановка) или ESC(выход в меню)";
 const std::string continue_prompt = "нажмите ПРОБЕЛ(продолжение) или ESC(выход в меню)";
 
-int pixels_of_colour(int colour) {
-    const framebuffer& pixels = the_display().pixels;
-    return int(std::count(pixels.begin(), pixels.end(), colour));
-}
-
 } // namespace
 
 TEST(trial_shot, hits_in_the_step_the_target_speed_gives_or_says_how_often_it_missed) {
