@@ -102,19 +102,10 @@ class sdl_backend final : public backend {
         SDL_Quit();
     }
 
+    // The picture is only kept here; it goes to the texture when a frame is presented, at most
+    // 60 times a second however often an animation changes it.
     void show(const framebuffer& pixels) override {
         frame = pixels;
-        void* texels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(picture, nullptr, &texels, &pitch) == 0) {
-            for (int y = 0; y < screen_height; ++y) {
-                auto* row =
-                    reinterpret_cast<std::uint32_t*>(static_cast<char*>(texels) + y * pitch);
-                for (int x = 0; x < screen_width; ++x)
-                    row[x] = 0xFF000000u | ega_palette[pixels[y * screen_width + x] & 15];
-            }
-            SDL_UnlockTexture(picture);
-        }
         present_pending = true;
         present_if_due();
     }
@@ -235,7 +226,20 @@ class sdl_backend final : public backend {
 
     // Nearest-neighbour up to whole factors, then smooth scaling to the window: crisp at whole
     // factors and even in between.
+    void upload_frame() {
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(picture, nullptr, &texels, &pitch) != 0) return;
+        for (int y = 0; y < screen_height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(texels) + y * pitch);
+            for (int x = 0; x < screen_width; ++x)
+                row[x] = 0xFF000000u | ega_palette[frame[y * screen_width + x] & 15];
+        }
+        SDL_UnlockTexture(picture);
+    }
+
     void render() {
+        if (present_pending) upload_frame();
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         const screen_rect target = picture_rect(w, h);
@@ -271,7 +275,8 @@ class sdl_backend final : public backend {
     int stage_w = 0, stage_h = 0;
     framebuffer frame{};
     std::deque<key_press> pending;
-    bool present_pending = false;
+    // True from the start, so the texture is black before the first picture comes.
+    bool present_pending = true;
     double last_present = -1;
     std::uint64_t start_counter;
     double start_of_day;
