@@ -15,6 +15,11 @@ using framebuffer = std::array<std::uint8_t, screen_width * screen_height>;
 // A key press is one code page 866 character, or NUL followed by a PC scan code.
 using key_press = std::string;
 
+// The press of an extended key, such as Up (scan code 72).
+inline key_press extended_key(int scan) {
+    return {'\0', char(scan)};
+}
+
 // Presses waiting for the program. A full buffer drops further presses, as a PC keyboard does,
 // but every press still counts, so a wait can tell that a key came.
 struct key_buffer {

@@ -9,10 +9,6 @@
 
 namespace {
 
-key_press extended(int scan) {
-    return {'\0', char(scan)};
-}
-
 std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -26,11 +22,21 @@ std::optional<key_press> named_key(std::string_view name) {
         const char* name;
         key_press key;
     } names[] = {
-        {"up", extended(72)},    {"down", extended(80)}, {"left", extended(75)},
-        {"right", extended(77)}, {"home", extended(71)}, {"end", extended(79)},
-        {"pgup", extended(73)},  {"pgdn", extended(81)}, {"ins", extended(82)},
-        {"del", extended(83)},   {"enter", "\r"},        {"esc", "\x1b"},
-        {"space", " "},          {"backspace", "\b"},    {"tab", "\t"},
+        {"up", extended_key(72)},
+        {"down", extended_key(80)},
+        {"left", extended_key(75)},
+        {"right", extended_key(77)},
+        {"home", extended_key(71)},
+        {"end", extended_key(79)},
+        {"pgup", extended_key(73)},
+        {"pgdn", extended_key(81)},
+        {"ins", extended_key(82)},
+        {"del", extended_key(83)},
+        {"enter", "\r"},
+        {"esc", "\x1b"},
+        {"space", " "},
+        {"backspace", "\b"},
+        {"tab", "\t"},
     };
     const std::string wanted = lower(name);
     for (const auto& n : names)
@@ -41,7 +47,7 @@ std::optional<key_press> named_key(std::string_view name) {
             std::from_chars(wanted.data() + 1, wanted.data() + wanted.size(), number);
         if (failed == std::errc{} && end == wanted.data() + wanted.size() && number >= 1 &&
             number <= 10 && wanted[1] != '0')
-            return extended(58 + number);
+            return extended_key(58 + number);
     }
     return std::nullopt;
 }

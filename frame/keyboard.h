@@ -1,10 +1,12 @@
 #pragma once
 
+#include "frame/backend.h"
+
 #include <string>
 
 // Key codes as `poll_key` gives them: one character, or NUL and the scan code.
-inline const std::string key_up{'\0', char(72)};
-inline const std::string key_down{'\0', char(80)};
+inline const std::string key_up = extended_key(72);
+inline const std::string key_down = extended_key(80);
 inline constexpr char key_enter = 13;
 inline constexpr char key_escape = 27;
 inline constexpr char key_space = 32;

@@ -21,61 +21,35 @@ constexpr double frame_seconds = 1.0 / 60;
 // The longest the backend sleeps in one go, so that nothing can keep it asleep for long.
 constexpr int longest_sleep_ms = 100;
 
-key_press extended(int scan) {
-    return {'\0', char(scan)};
-}
-
 // Keys that type no text; the others come as text input, in the keyboard's own layout.
 bool key_code(const SDL_Keysym& key, key_press& press) {
-    switch (key.sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        press = "\r";
+    static const struct {
+        SDL_Keycode sym;
+        key_press press;
+    } keys[] = {
+        {SDLK_RETURN, "\r"},
+        {SDLK_KP_ENTER, "\r"},
+        {SDLK_ESCAPE, "\x1b"},
+        {SDLK_BACKSPACE, "\b"},
+        {SDLK_TAB, "\t"},
+        {SDLK_UP, extended_key(72)},
+        {SDLK_DOWN, extended_key(80)},
+        {SDLK_LEFT, extended_key(75)},
+        {SDLK_RIGHT, extended_key(77)},
+        {SDLK_HOME, extended_key(71)},
+        {SDLK_END, extended_key(79)},
+        {SDLK_PAGEUP, extended_key(73)},
+        {SDLK_PAGEDOWN, extended_key(81)},
+        {SDLK_INSERT, extended_key(82)},
+        {SDLK_DELETE, extended_key(83)},
+    };
+    for (const auto& k : keys) {
+        if (k.sym != key.sym) continue;
+        press = k.press;
         return true;
-    case SDLK_ESCAPE:
-        press = "\x1b";
-        return true;
-    case SDLK_BACKSPACE:
-        press = "\b";
-        return true;
-    case SDLK_TAB:
-        press = "\t";
-        return true;
-    case SDLK_UP:
-        press = extended(72);
-        return true;
-    case SDLK_DOWN:
-        press = extended(80);
-        return true;
-    case SDLK_LEFT:
-        press = extended(75);
-        return true;
-    case SDLK_RIGHT:
-        press = extended(77);
-        return true;
-    case SDLK_HOME:
-        press = extended(71);
-        return true;
-    case SDLK_END:
-        press = extended(79);
-        return true;
-    case SDLK_PAGEUP:
-        press = extended(73);
-        return true;
-    case SDLK_PAGEDOWN:
-        press = extended(81);
-        return true;
-    case SDLK_INSERT:
-        press = extended(82);
-        return true;
-    case SDLK_DELETE:
-        press = extended(83);
-        return true;
-    default:
-        break;
     }
     if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
-        press = extended(59 + (key.sym - SDLK_F1));
+        press = extended_key(59 + (key.sym - SDLK_F1));
         return true;
     }
     return false;
