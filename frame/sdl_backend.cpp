@@ -174,8 +174,9 @@ class sdl_backend final : public backend {
         localtime_r(&now, &local);
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
         for (int n = 1; n < 1000; ++n) {
-            const std::string name = "ballistics-" + std::string(stamp) +
-                                     (n > 1 ? "-" + std::to_string(n) : std::string()) + ".png";
+            std::string name = std::string("ballistics-") + stamp;
+            if (n > 1) name += '-' + std::to_string(n);
+            name += ".png";
             std::FILE* file = std::fopen(name.c_str(), "wbx");
             if (!file && errno == EEXIST) continue;
             std::string error;
