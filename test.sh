@@ -11,7 +11,8 @@ for variant in build:OFF build-sanitize:ON; do
     # The benchmarks are built with the plain build, so they keep building; bench/run.sh runs them.
     bench=ON
     [ "$sanitize" = ON ] && bench=OFF
-    cmake -S . -B "$folder" -G Ninja -DBALLISTICS_SANITIZE="$sanitize" -DBALLISTICS_BENCH="$bench" >/dev/null
+    cmake -S . -B "$folder" -G Ninja -DBALLISTICS_TESTS=ON -DBALLISTICS_SANITIZE="$sanitize" \
+        -DBALLISTICS_BENCH="$bench" >/dev/null
     cmake --build "$folder"
-    ctest --test-dir "$folder" --output-on-failure -j "$(nproc)"
+    ctest --test-dir "$folder" --output-on-failure --no-tests=error -j "$(nproc)"
 done
