@@ -2,12 +2,12 @@
 // key pressed while the program waits is on the screen. Needs an X display; bench/run.sh gives
 // it a private Xvfb.
 
-#include "frame/clock.h"
-#include "frame/display.h"
-#include "frame/graphics.h"
-#include "frame/keyboard.h"
-#include "frame/sdl_backend.h"
-#include "frame/text.h"
+#include "screen/clock.h"
+#include "screen/display.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "platform/window/sdl_backend.h"
+#include "screen/text.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
-#include "frame/graphics.h"
-#include "frame/keyboard.h"
-#include "frame/text.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "screen/text.h"
 #include "lessons/glyphs.h"
 #include "lessons/lessons.h"
 

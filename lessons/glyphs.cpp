@@ -1,6 +1,6 @@
 #include "lessons/glyphs.h"
 
-#include "frame/graphics.h"
+#include "screen/graphics.h"
 
 // Every glyph selects the mode and the window again; with the mode already in force that keeps
 // the screen, the colours and the text cursor, so the caller's text goes on where it stopped.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/graphics.h"
+#include "screen/graphics.h"
 
 // The hill, the plain, the cannon and the target that the demonstration and the brief
 // statement both show, and the shell's flight that the demonstration and the trial both fly.

@@ -1,9 +1,9 @@
 #include "lessons/trial_shot.h"
 
-#include "frame/clock.h"
-#include "frame/graphics.h"
-#include "frame/keyboard.h"
-#include "frame/text.h"
+#include "screen/clock.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "screen/text.h"
 #include "lessons/scene.h"
 
 #include <string>

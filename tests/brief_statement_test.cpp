@@ -1,4 +1,4 @@
-#include "frame/text.h"
+#include "screen/text.h"
 #include "lessons/lessons.h"
 #include "lessons/trial_shot.h"
 #include "tests/support.h"

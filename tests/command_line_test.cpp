@@ -1,6 +1,6 @@
-#include "frame/key_script.h"
-#include "frame/options.h"
-#include "frame/viewport.h"
+#include "platform/headless/key_script.h"
+#include "program/options.h"
+#include "platform/viewport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "frame/clock.h"
-#include "frame/graphics.h"
-#include "frame/keyboard.h"
-#include "frame/text.h"
+#include "screen/clock.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "screen/text.h"
 #include "lessons/lessons.h"
 #include "tests/support.h"
 

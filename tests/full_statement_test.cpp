@@ -1,5 +1,5 @@
-#include "frame/display.h"
-#include "frame/graphics.h"
+#include "screen/display.h"
+#include "screen/graphics.h"
 #include "lessons/lessons.h"
 #include "tests/support.h"
 

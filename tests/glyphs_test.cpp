@@ -1,6 +1,6 @@
-#include "frame/display.h"
-#include "frame/graphics.h"
-#include "frame/text.h"
+#include "screen/display.h"
+#include "screen/graphics.h"
+#include "screen/text.h"
 #include "lessons/glyphs.h"
 #include "tests/support.h"
 

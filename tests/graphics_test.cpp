@@ -1,5 +1,5 @@
-#include "frame/graphics.h"
-#include "frame/text.h"
+#include "screen/graphics.h"
+#include "screen/text.h"
 #include "tests/support.h"
 
 #include <gtest/gtest.h>

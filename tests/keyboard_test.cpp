@@ -1,5 +1,5 @@
-#include "frame/keyboard.h"
-#include "frame/text.h"
+#include "screen/keyboard.h"
+#include "screen/text.h"
 #include "tests/support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "frame/graphics.h"
-#include "frame/screens.h"
+#include "screen/graphics.h"
+#include "program/screens.h"
 #include "tests/support.h"
 
 #include <gtest/gtest.h>

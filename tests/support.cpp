@@ -1,8 +1,8 @@
 #include "tests/support.h"
 
-#include "frame/graphics.h"
-#include "frame/png_file.h"
-#include "frame/text_dump.h"
+#include "screen/graphics.h"
+#include "platform/png_file.h"
+#include "program/text_dump.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,6 +1,6 @@
-#include "frame/font.h"
-#include "frame/graphics.h"
-#include "frame/text.h"
+#include "screen/font.h"
+#include "screen/graphics.h"
+#include "screen/text.h"
 #include "tests/support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "frame/options.h"
+#include "program/options.h"
 
 #include <cmath>
 #include <cstdlib>

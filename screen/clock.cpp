@@ -1,6 +1,6 @@
-#include "frame/clock.h"
+#include "screen/clock.h"
 
-#include "frame/display.h"
+#include "screen/display.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "frame/keyboard.h"
+#include "screen/keyboard.h"
 
-#include "frame/display.h"
-#include "frame/text.h"
+#include "screen/display.h"
+#include "screen/text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "frame/font.h"
+#include "screen/font.h"
 
-#include "frame/display.h"
+#include "screen/display.h"
 
 // The PSF1 file of the 8 × 14 font, built into the program by the build.
 extern const unsigned char font_psf[];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/display.h"
+#include "screen/display.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "frame/key_script.h"
+#include "platform/headless/key_script.h"
 
-#include "frame/cp866.h"
+#include "platform/cp866.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,9 +1,9 @@
-#include "frame/clock.h"
-#include "frame/graphics.h"
-#include "frame/keyboard.h"
-#include "frame/screens.h"
-#include "frame/stop_program.h"
-#include "frame/text.h"
+#include "screen/clock.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "program/screens.h"
+#include "program/stop_program.h"
+#include "screen/text.h"
 #include "lessons/lessons.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "frame/png_file.h"
+#include "platform/png_file.h"
 
 #include <png.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/key_script.h"
+#include "platform/headless/key_script.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "frame/display.h"
+#include "screen/display.h"
 
 namespace {
 display current;

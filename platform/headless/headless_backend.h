@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/key_script.h"
+#include "platform/headless/key_script.h"
 
 // Runs the program against a virtual clock and a script of keys, with no window at all. The
 // clock moves only when the program waits; the run ends `settle` seconds after the script does.

@@ -1,4 +1,4 @@
-#include "frame/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "frame/text.h"
+#include "screen/text.h"
 
-#include "frame/cp866.h"
-#include "frame/display.h"
-#include "frame/font.h"
+#include "platform/cp866.h"
+#include "screen/display.h"
+#include "screen/font.h"
 
 #include <algorithm>
 #include <cmath>

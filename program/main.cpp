@@ -1,10 +1,10 @@
-#include "frame/display.h"
-#include "frame/headless_backend.h"
-#include "frame/options.h"
-#include "frame/png_file.h"
-#include "frame/screens.h"
-#include "frame/sdl_backend.h"
-#include "frame/text_dump.h"
+#include "screen/display.h"
+#include "platform/headless/headless_backend.h"
+#include "program/options.h"
+#include "platform/png_file.h"
+#include "program/screens.h"
+#include "platform/window/sdl_backend.h"
+#include "program/text_dump.h"
 
 #include <cstdio>
 #include <memory>

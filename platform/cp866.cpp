@@ -1,4 +1,4 @@
-#include "frame/cp866.h"
+#include "platform/cp866.h"
 
 namespace {
 

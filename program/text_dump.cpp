@@ -1,6 +1,6 @@
-#include "frame/text_dump.h"
+#include "program/text_dump.h"
 
-#include "frame/cp866.h"
+#include "platform/cp866.h"
 
 std::string text_dump(const display& d) {
     std::string out;

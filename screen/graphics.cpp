@@ -1,6 +1,6 @@
-#include "frame/graphics.h"
+#include "screen/graphics.h"
 
-#include "frame/display.h"
+#include "screen/display.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/backend.h"
+#include "platform/backend.h"
 
 #include <optional>
 #include <string>

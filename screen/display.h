@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/backend.h"
+#include "platform/backend.h"
 
 inline constexpr int text_rows = 25;
 inline constexpr int text_columns = 80;

@@ -1,8 +1,8 @@
-#include "frame/stop_program.h"
+#include "program/stop_program.h"
 
-#include "frame/display.h"
-#include "frame/keyboard.h"
-#include "frame/text.h"
+#include "screen/display.h"
+#include "screen/keyboard.h"
+#include "screen/text.h"
 
 void stop_program() {
     print_text("STOP");

@@ -1,7 +1,7 @@
-#include "frame/graphics.h"
-#include "frame/keyboard.h"
-#include "frame/screens.h"
-#include "frame/text.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "program/screens.h"
+#include "screen/text.h"
 
 void show_closing_screen() {
     clear_screen();

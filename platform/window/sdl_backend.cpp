@@ -1,8 +1,8 @@
-#include "frame/sdl_backend.h"
+#include "platform/window/sdl_backend.h"
 
-#include "frame/cp866.h"
-#include "frame/png_file.h"
-#include "frame/viewport.h"
+#include "platform/cp866.h"
+#include "platform/png_file.h"
+#include "platform/viewport.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "frame/viewport.h"
+#include "platform/viewport.h"
 
 #include <algorithm>
 #include <cmath>
