@@ -1,14 +1,11 @@
 #include "platform/png_file.h"
 
+#include "platform/palette.h"
+
 #include <png.h>
 
 #include <cerrno>
 #include <cstring>
-
-const std::uint32_t ega_palette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 bool write_png(std::FILE* file, const framebuffer& pixels, std::string& error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

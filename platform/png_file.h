@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <string>
 
-// The sixteen EGA colours as 0xRRGGBB.
-extern const std::uint32_t ega_palette[16];
-
 // Writes the picture as a 640 × 350 PNG in the EGA palette. Returns false, with a reason in
 // `error`, when the file cannot be written.
 bool write_png(std::FILE* file, const framebuffer& pixels, std::string& error);

@@ -1,8 +1,9 @@
 #include "tests/support.h"
 
-#include "screen/graphics.h"
+#include "platform/palette.h"
 #include "platform/png_file.h"
 #include "program/text_dump.h"
+#include "screen/graphics.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,6 +1,7 @@
 #include "platform/window/sdl_backend.h"
 
 #include "platform/cp866.h"
+#include "platform/palette.h"
 #include "platform/png_file.h"
 #include "platform/viewport.h"
 
