@@ -2,11 +2,11 @@
 // key pressed while the program waits is on the screen. Needs an X display; bench/run.sh gives
 // it a private Xvfb.
 
+#include "platform/window/sdl_backend.h"
 #include "screen/clock.h"
 #include "screen/display.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
-#include "platform/window/sdl_backend.h"
 #include "screen/text.h"
 
 #include <SDL.h>

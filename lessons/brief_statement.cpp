@@ -1,10 +1,10 @@
-#include "screen/graphics.h"
-#include "screen/keyboard.h"
-#include "screen/text.h"
 #include "lessons/glyphs.h"
 #include "lessons/lessons.h"
 #include "lessons/scene.h"
 #include "lessons/trial_shot.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "screen/text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,9 +1,9 @@
+#include "lessons/lessons.h"
+#include "lessons/scene.h"
 #include "screen/clock.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
-#include "lessons/lessons.h"
-#include "lessons/scene.h"
 
 #include <cmath>
 #include <string>

@@ -1,8 +1,8 @@
+#include "lessons/glyphs.h"
+#include "lessons/lessons.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
-#include "lessons/glyphs.h"
-#include "lessons/lessons.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "lessons/solution.h"
 
+#include "lessons/glyphs.h"
+#include "lessons/lessons.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
-#include "lessons/glyphs.h"
-#include "lessons/lessons.h"
 
 #include <cmath>
 #include <string>

@@ -1,10 +1,10 @@
 #include "lessons/trial_shot.h"
 
+#include "lessons/scene.h"
 #include "screen/clock.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
-#include "lessons/scene.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
+#include "program/screens.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
-#include "program/screens.h"
 #include "screen/text.h"
 
 void show_closing_screen() {

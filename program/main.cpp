@@ -1,10 +1,10 @@
-#include "screen/display.h"
 #include "platform/headless/headless_backend.h"
-#include "program/options.h"
 #include "platform/png_file.h"
-#include "program/screens.h"
 #include "platform/window/sdl_backend.h"
+#include "program/options.h"
+#include "program/screens.h"
 #include "program/text_dump.h"
+#include "screen/display.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,10 +1,10 @@
+#include "lessons/lessons.h"
+#include "program/screens.h"
+#include "program/stop_program.h"
 #include "screen/clock.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
-#include "program/screens.h"
-#include "program/stop_program.h"
 #include "screen/text.h"
-#include "lessons/lessons.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "screen/text.h"
 #include "lessons/lessons.h"
 #include "lessons/trial_shot.h"
+#include "screen/text.h"
 #include "tests/support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/headless/key_script.h"
-#include "program/options.h"
 #include "platform/viewport.h"
+#include "program/options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "lessons/lessons.h"
 #include "screen/clock.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
-#include "lessons/lessons.h"
 #include "tests/support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "lessons/lessons.h"
 #include "screen/display.h"
 #include "screen/graphics.h"
-#include "lessons/lessons.h"
 #include "tests/support.h"
 
 #include <gtest/gtest.h>

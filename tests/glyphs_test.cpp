@@ -1,7 +1,7 @@
+#include "lessons/glyphs.h"
 #include "screen/display.h"
 #include "screen/graphics.h"
 #include "screen/text.h"
-#include "lessons/glyphs.h"
 #include "tests/support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "screen/graphics.h"
 #include "program/screens.h"
+#include "screen/graphics.h"
 #include "tests/support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
+#include "lessons/lessons.h"
+#include "lessons/solution.h"
 #include "screen/display.h"
 #include "screen/graphics.h"
 #include "screen/text.h"
-#include "lessons/lessons.h"
-#include "lessons/solution.h"
 #include "tests/support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screen/display.h"
 #include "platform/headless/headless_backend.h"
+#include "screen/display.h"
 
 #include <functional>
 #include <string>

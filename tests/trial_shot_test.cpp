@@ -1,8 +1,8 @@
-#include "screen/graphics.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/key_script.h"
 #include "lessons/lessons.h"
 #include "lessons/scene.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/key_script.h"
+#include "screen/graphics.h"
 #include "tests/support.h"
 
 #include <gtest/gtest.h>
