@@ -10,8 +10,8 @@ int width_at_4_3(int h) {
 }
 } // namespace
 
-screen_rect picture_rect(int window_w, int window_h) {
-    int h = window_h / lines * lines;
+screen_rect picture_rect(int window_w, int window_h, bool whole_multiples) {
+    int h = whole_multiples ? window_h / lines * lines : 0;
     while (h >= lines && width_at_4_3(h) > window_w) h -= lines;
     int w = width_at_4_3(h);
     if (h < lines) {

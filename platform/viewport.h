@@ -6,9 +6,10 @@ struct screen_rect {
 };
 
 // Where the 640 × 350 picture goes in a window of the given size: at 4:3, as EGA filled its
-// monitor, centred, and as tall as the largest whole multiple of 350 lines that fits, so that
-// rows stay crisp. A window too small for even one multiple gets the largest 4:3 rectangle.
-screen_rect picture_rect(int window_w, int window_h);
+// monitor, centred, as large as fits. With `whole_multiples` it is instead as tall as the largest
+// whole multiple of 350 lines that fits, so that rows stay exactly even; a window too small for
+// even one multiple then gets the largest 4:3 rectangle.
+screen_rect picture_rect(int window_w, int window_h, bool whole_multiples);
 
 // The size of the sharp-scaling stage for a picture rect: the picture enlarged by the whole
 // factors at or just above the rect's, to be scaled smoothly down to the rect from there.

@@ -89,7 +89,7 @@ TEST(viewport, fills_4_3_with_whole_multiples_of_350_lines) {
         {800, 340, {173, 0, 453, 340}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(picture_rect(c.w, c.h), c.expected) << c.w << " x " << c.h;
+        EXPECT_EQ(picture_rect(c.w, c.h, true), c.expected) << c.w << " x " << c.h;
 }
 
 TEST(viewport, stage_is_the_next_whole_multiple) {

@@ -218,7 +218,7 @@ class sdl_backend final : public backend {
         if (present_pending) upload_frame();
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
-        const screen_rect target = picture_rect(w, h);
+        const screen_rect target = picture_rect(w, h, false);
         const screen_rect size = stage_size(target);
         if (!stage || size.w != stage_w || size.h != stage_h) {
             if (stage) SDL_DestroyTexture(stage);
@@ -258,12 +258,12 @@ class sdl_backend final : public backend {
     double start_of_day;
 };
 
-// The largest whole multiple of the picture that fits the desktop beside its title bar.
+// The largest 4:3 picture that fits the desktop beside its title bar.
 screen_rect first_window_size() {
     SDL_Rect usable{0, 0, 640, 480};
     SDL_GetDisplayUsableBounds(0, &usable);
     constexpr int decorations = 40;
-    const screen_rect fit = picture_rect(usable.w, std::max(usable.h - decorations, 1));
+    const screen_rect fit = picture_rect(usable.w, std::max(usable.h - decorations, 1), false);
     return {0, 0, std::max(fit.w, 1), std::max(fit.h, 1)};
 }
 
