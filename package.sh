@@ -12,5 +12,8 @@ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) -f
     -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$folder"
 rm -f "$folder"/ballistics[-_]*.deb "$folder"/ballistics[-_]*.rpm
-(cd "$folder" && cpack -G "DEB;RPM" >/dev/null)
+(cd "$folder" && cpack -G "DEB;RPM" >cpack.log 2>&1) || {
+    cat "$folder/cpack.log" >&2
+    exit 1
+}
 ls "$folder"/ballistics[-_]*.deb "$folder"/ballistics[-_]*.rpm
