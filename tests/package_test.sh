@@ -4,7 +4,7 @@
 # program found there runs, and the menu entry, icons, metainfo and manual pages are where the
 # entry and the metainfo say they are, and pass their validators.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 scripts/install-packages.sh lintian desktop-file-utils appstream man-db || exit 1
 ./package.sh >/dev/null || exit 1
 deb=$(echo build-package/ballistics_*.deb)
@@ -28,10 +28,10 @@ cat "$work/lintian-left.txt"
 check "lintian finds no errors and no unexplained warnings" test ! -s "$work/lintian-left.txt"
 control() { dpkg-deb -f "$deb" "$1"; }
 check "the dependencies come from the program's libraries" \
-    bash -c "dpkg-deb -f '$deb' Depends | grep -q 'libsdl2-2.0-0.*libpng16-16\|libpng16-16.*libsdl2-2.0-0'"
+    grep -q 'libpng16-16.*libsdl2-2.0-0' <<<"$(control Depends)"
 check "the section is education" test "$(control Section)" = education
 check "the description has both languages" \
-    bash -c "dpkg-deb -f '$deb' Description | grep -q 'school physics' && dpkg-deb -f '$deb' Description | grep -q 'Пушка стоит'"
+    grep -q 'school physics.*Пушка стоит' <<<"$(control Description | tr '\n' ' ')"
 
 root=$work/root
 dpkg -x "$deb" "$root"
@@ -51,17 +51,21 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 check "the entry starts the installed program" test -x "$root/usr/bin/$(key Exec)"
 check "the entry is Russian with an English name" test "$(key Name)/$(key 'Name\[en\]')" = Баллистика/Ballistics
 icon=$(key Icon)
-for size in 16 32 48 64 128 256; do
+wrong=$(for size in 16 32 48 64 128 256; do
     png=$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png
-    check "the $size-pixel icon is there and $size pixels wide and high" \
-        test "$(od -An -tx1 -j16 -N8 "$png" 2>/dev/null | tr -d ' \n')" = "$(printf '%08x%08x' "$size" "$size")"
-done
+    [ "$(od -An -tx1 -j16 -N8 "$png" 2>/dev/null | tr -d ' \n')" = "$(printf '%08x%08x' "$size" "$size")" ] ||
+        echo "$size"
+done | paste -sd' ')
+check "the icon is there at every size, as wide and high as its folder says${wrong:+ (not $wrong)}" \
+    test -z "$wrong"
 
 # The metainfo and what it names.
 id=$(basename "$entry" .desktop)
 metainfo=$root/usr/share/metainfo/$id.metainfo.xml
 check "the metainfo is named after the entry" test -f "$metainfo"
-check "appstreamcli validates the metainfo" appstreamcli validate --no-net "$metainfo"
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.txt" 2>&1
+check "appstreamcli validates the metainfo" test $? -eq 0
+grep -E '^[EW]: ' "$work/appstream.txt"
 tag() { sed -n "s|.*<$1[^>]*>\(.*\)</$1>.*|\1|p" "$metainfo"; }
 check "the metainfo has the entry's id" test "$(tag id)" = "$id"
 check "the metainfo launches the entry" test "$(tag launchable)" = "$id.desktop"
@@ -83,7 +87,7 @@ for page in man1/ballistics.1.gz ru/man1/ballistics.1.gz; do
     source=$(zcat "$file" | sed 's/\\-/-/g')
     missing=$(for option in $("$program" --help | grep -o -- '--[a-z-]*' | sort -u); do
         grep -q -- "$option" <<<"$source" || echo "$option"
-    done)
+    done | paste -sd' ')
     check "$page describes every option of --help${missing:+ (not $missing)}" test -z "$missing"
 done
 
