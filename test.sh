@@ -16,3 +16,5 @@ for variant in build:OFF build-sanitize:ON; do
     cmake --build "$folder"
     ctest --test-dir "$folder" --output-on-failure --no-tests=error -j "$(nproc)"
 done
+# The .deb and the .rpm, unpacked and checked.
+tests/package_test.sh

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages named on the command line that are not installed yet. As root it
-# runs apt-get; anyone else gets the one line to run.
+# runs apt-get; anyone else gets the one line to run, through sudo where there is sudo and through
+# su (the root password) where there is not, as on Debian installed with a root password.
 set -eu
 missing=""
 for package in "$@"; do
@@ -11,7 +12,11 @@ done
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" -ne 0 ]; then
     echo "Some packages are missing. Install them with:" >&2
-    echo "  sudo apt-get install -y$missing" >&2
+    if command -v sudo >/dev/null 2>&1; then
+        echo "  sudo apt-get install -y$missing" >&2
+    else
+        echo "  su -c 'apt-get install -y$missing'" >&2
+    fi
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
