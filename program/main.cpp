@@ -15,12 +15,13 @@
 
 namespace {
 
-int write_headless_output(const options& o) {
+// The picture is the screen last shown, as a viewer would have seen it at the end.
+int write_headless_output(const options& o, const headless_backend& platform) {
     const display& d = the_display();
     int status = 0;
     if (!o.screenshot.empty()) {
         std::string error;
-        if (!write_png(o.screenshot, d.pixels, error)) {
+        if (!write_png(o.screenshot, platform.last_shown(), error)) {
             std::fprintf(stderr, "ballistics: %s\n", error.c_str());
             status = 1;
         }
@@ -47,8 +48,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::unique_ptr<backend> platform;
+    headless_backend* headless = nullptr;
     if (o->headless) {
-        platform = std::make_unique<headless_backend>(o->keys, o->settle);
+        auto runner = std::make_unique<headless_backend>(o->keys, o->settle);
+        headless = runner.get();
+        platform = std::move(runner);
     } else {
         platform = open_sdl_window(o->fullscreen, error);
         if (!platform) {
@@ -63,6 +67,6 @@ int main(int argc, char** argv) {
     } catch (const program_end& end) {
         status = end.status;
     }
-    if (o->headless && status == 0) status = write_headless_output(*o);
+    if (headless && status == 0) status = write_headless_output(*o, *headless);
     return status;
 }
