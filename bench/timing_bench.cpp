@@ -188,7 +188,7 @@ void time_keys(stamping_backend& stamps, int presses) {
 
 int main() {
     std::string error;
-    auto window = open_sdl_window(false, error);
+    auto window = open_sdl_window({}, error);
     if (!window) {
         std::fprintf(stderr, "timing_bench: %s\n", error.c_str());
         return 2;
