@@ -69,7 +69,7 @@ headless_screen stop_report 'Space wait:3.5 Up Enter' 3
 # window. Its F12 screenshots go to the pictures folder that $work/config/user-dirs.dirs names,
 # if there is one, else to ~/Pictures.
 start_program() {
-    rm -rf "$work/run" "$work/home"
+    rm -rf "${work:?}/run" "${work:?}/home"
     mkdir "$work/run" "$work/home"
     (cd "$work/run" && HOME=$work/home XDG_CONFIG_HOME=$work/config exec "$program" "$@") \
         >"$work/run.out" 2>"$work/run.err" &
@@ -146,7 +146,6 @@ session() {
     mkdir -p "$work/config"
     # shellcheck disable=SC2016 # the program, not the shell, reads $HOME here
     printf '# the pictures folder\nXDG_PICTURES_DIR="$HOME/Снимки"\n' >"$work/config/user-dirs.dirs"
-    mkdir -p "$work/home/Снимки"
     step "no window appeared" start_program || return 0
     step "the window did not get the focus" focus_window || return 0
     step "Space did not lead to the menu" press_then_shows space "$work/menu.png" 6 || return 0
