@@ -43,10 +43,12 @@ fi
 
 # The menu as the program draws it without a window; the window's F12 screenshot of the menu
 # is the same file.
-"$program" --headless --keys Space --settle 4 --screenshot "$work/menu.png"
+"$program" --headless --keys Space --settle 4 --picture "$work/menu.png"
 
-mkdir "$work/run"
-(cd "$work/run" && exec "$program") 2>"$work/run.err" &
+# The screenshots go to the pictures folder of a home of its own.
+mkdir "$work/run" "$work/home"
+(cd "$work/run" && HOME=$work/home XDG_CONFIG_HOME=$work/home/.config exec "$program") \
+    2>"$work/run.err" &
 pid=$!
 window=$(timeout 10 xdotool search --sync --pid "$pid" | head -n 1)
 timeout 5 xdotool windowfocus --sync "$window"

@@ -106,8 +106,11 @@ void time_flights(int flights) {
 }
 
 // A second thread presses a key once the program has sat waiting in poll_key for a while; the
-// time runs from the press until the next poll_key has handed the echoed key to the window.
-// The window draws it at once then, as nothing was presented for much longer than a frame.
+// time runs from the press until the echoed key has been handed to the window. As in the line
+// editor, the poll after the echo returns at once, having drawn since the last; the one after
+// that shows the picture before it sleeps until the next key, and the bench does that showing
+// itself. The window draws it at once then, as nothing was presented for much longer than a
+// frame.
 void time_keys(stamping_backend& stamps, int presses) {
     clear_screen();
     idle(0.5);
@@ -161,6 +164,7 @@ void time_keys(stamping_backend& stamps, int presses) {
             locate(5, 10 + i % 60);
             print_text(key);
             poll_key();
+            show_if_changed();
             std::lock_guard lock(guard);
             in_program.push_back(seconds_between(pressed[i], got) * 1000);
             on_screen.push_back(seconds_between(pressed[i], stamps.shown) * 1000);
@@ -188,7 +192,7 @@ void time_keys(stamping_backend& stamps, int presses) {
 
 int main() {
     std::string error;
-    auto window = open_sdl_window(false, error);
+    auto window = open_sdl_window({}, error);
     if (!window) {
         std::fprintf(stderr, "timing_bench: %s\n", error.c_str());
         return 2;

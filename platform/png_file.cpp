@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 bool write_png(std::FILE* file, const framebuffer& pixels, std::string& error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -52,5 +53,57 @@ bool write_png(const std::string& path, const framebuffer& pixels, std::string& 
         error = path + ": " + std::strerror(errno);
         return false;
     }
+    return written;
+}
+
+bool write_png_rgb(std::FILE* file, const std::uint32_t* pixels, int w, int h, std::string& error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    std::vector<png_byte> row(std::size_t(w) * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        error = "cannot write the PNG";
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* line = pixels + std::size_t(y) * std::size_t(w);
+        for (int x = 0; x < w; ++x) {
+            row[std::size_t(x) * 3] = png_byte(line[x] >> 16);
+            row[std::size_t(x) * 3 + 1] = png_byte(line[x] >> 8);
+            row[std::size_t(x) * 3 + 2] = png_byte(line[x]);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fflush(file) != 0 || std::ferror(file)) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool write_png_rgb(const std::string& path, const std::uint32_t* pixels, int w, int h,
+                   std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = write_png_rgb(file, pixels, w, h, error);
+    if (std::fclose(file) != 0 && written) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!written) error = path + ": " + error;
     return written;
 }

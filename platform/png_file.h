@@ -2,6 +2,7 @@
 
 #include "platform/backend.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -9,3 +10,8 @@
 // `error`, when the file cannot be written.
 bool write_png(std::FILE* file, const framebuffer& pixels, std::string& error);
 bool write_png(const std::string& path, const framebuffer& pixels, std::string& error);
+
+// Writes w × h pixels of 0xAARRGGBB, row by row, as an RGB PNG; the alpha byte is dropped.
+bool write_png_rgb(std::FILE* file, const std::uint32_t* pixels, int w, int h, std::string& error);
+bool write_png_rgb(const std::string& path, const std::uint32_t* pixels, int w, int h,
+                   std::string& error);

@@ -84,3 +84,10 @@ void sharp_scale(const framebuffer& pixels, const std::uint32_t (&palette)[16], 
         }
     }
 }
+
+std::vector<std::uint32_t> sharp_picture(const framebuffer& pixels,
+                                         const std::uint32_t (&palette)[16], int w, int h) {
+    std::vector<std::uint32_t> picture(std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)));
+    sharp_scale(pixels, palette, w, h, picture.data(), w);
+    return picture;
+}

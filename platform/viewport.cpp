@@ -26,3 +26,8 @@ screen_rect stage_size(const screen_rect& picture) {
     const int down = std::max(1, (picture.h + lines - 1) / lines);
     return {0, 0, 640 * across, lines * down};
 }
+
+screen_rect picture_file_size(const screen_rect& shown) {
+    if (shown.h > 960) return {0, 0, shown.w, shown.h};
+    return {0, 0, 1280, 960};
+}

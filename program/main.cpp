@@ -1,5 +1,8 @@
 #include "platform/headless/headless_backend.h"
+#include "platform/palette.h"
 #include "platform/png_file.h"
+#include "platform/sharp_scale.h"
+#include "platform/viewport.h"
 #include "platform/window/sdl_backend.h"
 #include "program/options.h"
 #include "program/screens.h"
@@ -15,12 +18,24 @@
 
 namespace {
 
-int write_headless_output(const options& o) {
+// The pictures are of the screen last shown, as a viewer would have seen it at the end.
+int write_headless_output(const options& o, const headless_backend& platform) {
     const display& d = the_display();
     int status = 0;
     if (!o.screenshot.empty()) {
         std::string error;
-        if (!write_png(o.screenshot, d.pixels, error)) {
+        if (!write_png(o.screenshot, platform.last_shown(), error)) {
+            std::fprintf(stderr, "ballistics: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+    if (!o.picture.empty()) {
+        // The size and the sharp scaling of the window's F12, for a worksheet.
+        const screen_rect size = picture_file_size({});
+        const auto pixels = sharp_picture(
+            platform.last_shown(), o.projector ? projector_palette : ega_palette, size.w, size.h);
+        std::string error;
+        if (!write_png_rgb(o.picture, pixels.data(), size.w, size.h, error)) {
             std::fprintf(stderr, "ballistics: %s\n", error.c_str());
             status = 1;
         }
@@ -47,10 +62,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::unique_ptr<backend> platform;
+    headless_backend* headless = nullptr;
     if (o->headless) {
-        platform = std::make_unique<headless_backend>(o->keys, o->settle);
+        auto runner = std::make_unique<headless_backend>(o->keys, o->settle);
+        headless = runner.get();
+        platform = std::move(runner);
     } else {
-        platform = open_sdl_window(o->fullscreen, error);
+        platform = open_sdl_window({o->fullscreen, o->integer_scale, o->projector}, error);
         if (!platform) {
             std::fprintf(stderr, "ballistics: %s\n", error.c_str());
             return 2;
@@ -63,6 +81,6 @@ int main(int argc, char** argv) {
     } catch (const program_end& end) {
         status = end.status;
     }
-    if (o->headless && status == 0) status = write_headless_output(*o);
+    if (headless && status == 0) status = write_headless_output(*o, *headless);
     return status;
 }

@@ -5,18 +5,21 @@
 #include <string_view>
 
 const char* const usage_text =
-    "usage: ballistics [--fullscreen]\n"
-    "       ballistics --headless [--keys 'SCRIPT'] [--settle SECONDS] [--screenshot FILE.png] "
-    "[--dump-text]\n"
+    "usage: ballistics [--fullscreen] [--integer-scale] [--projector]\n"
+    "       ballistics --headless [--keys 'SCRIPT'] [--settle SECONDS] [--screenshot FILE.png]\n"
+    "                  [--picture FILE.png] [--projector] [--dump-text]\n"
     "\n"
     "A lesson on one ballistics problem: a cannon on a hill fires at a moving locomotive.\n"
     "\n"
     "  --fullscreen       start in full screen (F11 or Alt+Enter toggles it)\n"
+    "  --integer-scale    show the picture as tall as a whole multiple of 350 lines\n"
+    "  --projector        light background and dark text for a bright room (F9 toggles it)\n"
     "  --headless         run without a window, on a virtual clock\n"
     "  --keys SCRIPT      keys to press: names (Up, Enter, Space, F1, ...), \"typed text\",\n"
     "                     and wait:SECONDS between them\n"
     "  --settle SECONDS   how long to run on after the last key (default 5)\n"
     "  --screenshot FILE  write the last screen as a 640 x 350 PNG\n"
+    "  --picture FILE     write the last screen at 4:3, 1280 x 960, as F12 saves it\n"
     "  --dump-text        print the text on the last screen\n"
     "  --help, --version  print this or the version and exit\n";
 
@@ -36,6 +39,10 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
             o.version = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
+        } else if (arg == "--integer-scale") {
+            o.integer_scale = true;
+        } else if (arg == "--projector") {
+            o.projector = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--keys") {
@@ -63,6 +70,14 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
                 error = "--screenshot needs a file name";
                 return std::nullopt;
             }
+        } else if (arg == "--picture") {
+            const char* text = value();
+            if (!text) return std::nullopt;
+            o.picture = text;
+            if (o.picture.empty()) {
+                error = "--picture needs a file name";
+                return std::nullopt;
+            }
         } else if (arg == "--dump-text") {
             o.dump_text = dump_given = true;
         } else {
@@ -70,12 +85,13 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
             return std::nullopt;
         }
     }
-    if (!o.headless && (keys_given || settle_given || dump_given || !o.screenshot.empty())) {
-        error = "--keys, --settle, --screenshot and --dump-text go with --headless";
+    if (!o.headless &&
+        (keys_given || settle_given || dump_given || !o.screenshot.empty() || !o.picture.empty())) {
+        error = "--keys, --settle, --screenshot, --picture and --dump-text go with --headless";
         return std::nullopt;
     }
-    if (o.headless && o.fullscreen) {
-        error = "--fullscreen needs a window, not --headless";
+    if (o.headless && (o.fullscreen || o.integer_scale)) {
+        error = "--fullscreen and --integer-scale need a window, not --headless";
         return std::nullopt;
     }
     return o;

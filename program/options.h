@@ -9,10 +9,13 @@ struct options {
     bool help = false;
     bool version = false;
     bool fullscreen = false;
+    bool integer_scale = false;
+    bool projector = false;
     bool headless = false;
     key_script keys;
     double settle = 5;
     std::string screenshot;
+    std::string picture;
     bool dump_text = false;
 };
 

@@ -24,13 +24,17 @@ void unprint_last_character() {
 
 std::string poll_key() {
     display& d = the_display();
-    show_if_changed();
     d.platform->deliver_keys(d.keys);
     if (d.keys.waiting.empty()) {
-        // A loop that polls without drawing is only waiting for a key: let the backend sleep
-        // until one comes. One that draws between polls is animating and must not be held up.
-        d.platform->wait(d.drawn_since_poll ? d.platform->now() + 0.001 : until_key);
-        d.drawn_since_poll = false;
+        // A loop that draws between polls is animating, and its own pause shows the picture:
+        // shown here, it could be caught between an erase and the redraw. One that polls without
+        // drawing is only waiting for a key, so it shows what it has and sleeps until one comes.
+        if (d.drawn_since_poll) {
+            d.drawn_since_poll = false;
+            return {};
+        }
+        show_if_changed();
+        d.platform->wait(until_key);
         d.platform->deliver_keys(d.keys);
         if (d.keys.waiting.empty()) return {};
     }

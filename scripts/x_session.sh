@@ -21,8 +21,9 @@ start_private_x() {
 }
 
 # window_shows FOLDER REFERENCE SECONDS asks for an F12 screenshot every quarter second until
-# one equals the picture REFERENCE, for up to SECONDS. The program runs in FOLDER/run, where it
-# saves its screenshots, with its stderr, where it names them, in FOLDER/run.err.
+# one equals the picture REFERENCE (the headless runner's --picture), for up to SECONDS. The
+# program runs in FOLDER/run with its stderr, where it names the files it saves, in
+# FOLDER/run.err; give it a HOME of its own, since it saves them in the user's pictures folder.
 window_shows() {
     local folder=$1 reference=$2 tries=$(($3 * 4)) saved shot
     for ((; tries > 0; tries--)); do
@@ -33,7 +34,8 @@ window_shows() {
             sleep 0.05
         done
         shot=$(grep '^ballistics: saved ' "$folder/run.err" | tail -n 1 | cut -d' ' -f3-)
-        [[ -n $shot ]] && cmp -s "$folder/run/$shot" "$reference" && return 0
+        [[ -n $shot && $shot != /* ]] && shot=$folder/run/$shot
+        [[ -n $shot ]] && cmp -s "$shot" "$reference" && return 0
         sleep 0.25
     done
     return 1

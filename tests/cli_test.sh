@@ -33,6 +33,25 @@ check "the last screen is the stop report" grep -q "^Hit any key to return to sy
 "$program" --headless --keys 'Space wait:2.5 Enter' --settle 3 --screenshot "$work/b.png"
 check "runs are deterministic" cmp -s "$work/a.png" "$work/b.png"
 
+# The 4:3 picture for a worksheet: 1280 x 960; the projector palette changes it and nothing
+# else, not the 640 x 350 screenshot and not the text.
+for palette in usual projector; do
+    extra=()
+    [[ $palette == projector ]] && extra=(--projector)
+    "$program" --headless --keys 'Space wait:2.5 Enter' --settle 1 "${extra[@]}" \
+        --screenshot "$work/$palette-shot.png" --picture "$work/$palette-picture.png" \
+        --dump-text >"$work/$palette.txt"
+done
+check "the picture is a 1280 x 960 PNG" \
+    test "$(od -An -tx1 -j16 -N8 "$work/usual-picture.png" | tr -d ' \n')" = "00000500000003c0"
+check "the projector palette changes the picture" \
+    bash -c "! cmp -s '$work/usual-picture.png' '$work/projector-picture.png'"
+check "the projector palette leaves the screenshot" \
+    cmp -s "$work/usual-shot.png" "$work/projector-shot.png"
+check "the projector palette leaves the text" cmp -s "$work/usual.txt" "$work/projector.txt"
+"$program" --headless --settle 0 --picture "$work/no/such/folder.png" 2>"$work/error.txt"
+check "an unwritable picture fails" test $? -ne 0
+
 # Mistakes get one line on stderr and status 2.
 for args in "--keys Space" "--headless --keys Jump" "--headless --keys \"open" "--headless --settle x" "--colour"; do
     eval "\"$program\" $args" >/dev/null 2>"$work/error.txt"

@@ -50,6 +50,8 @@ TEST(options, are_checked) {
     } cases[] = {
         {{}, true},
         {{"--fullscreen"}, true},
+        {{"--fullscreen", "--integer-scale", "--projector"}, true},
+        {{"--headless", "--projector", "--picture", "a.png"}, true},
         {{"--headless", "--keys", "Space", "--settle", "0.5", "--screenshot", "a.png",
           "--dump-text"},
          true},
@@ -61,6 +63,10 @@ TEST(options, are_checked) {
         {{"--headless", "--settle", "soon"}, false},
         {{"--keys", "Space"}, false},
         {{"--headless", "--fullscreen"}, false},
+        {{"--headless", "--integer-scale"}, false},
+        {{"--picture", "a.png"}, false},
+        {{"--headless", "--picture"}, false},
+        {{"--headless", "--picture", ""}, false},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"ballistics"};
@@ -74,22 +80,40 @@ TEST(options, are_checked) {
     }
 }
 
-TEST(viewport, fills_4_3_with_whole_multiples_of_350_lines) {
+TEST(viewport, fills_the_largest_4_3_rect_or_whole_multiples_of_350_lines) {
     const struct {
         int w, h;
-        screen_rect expected;
+        screen_rect largest, whole;
     } cases[] = {
-        {467, 350, {0, 0, 467, 350}},        // one to one in height
-        {933, 700, {0, 0, 933, 700}},        // the window a 1080-line desktop gets
-        {1920, 1080, {260, 15, 1400, 1050}}, // full screen: three times, bars at the sides
-        {1000, 1000, {33, 150, 933, 700}},   // too narrow for three times 350 at 4:3
-        {2560, 1440, {346, 20, 1867, 1400}},
-        {400, 300, {0, 0, 400, 300}}, // smaller than one multiple: largest 4:3
-        {640, 200, {186, 0, 267, 200}},
-        {800, 340, {173, 0, 453, 340}},
+        // 4:3 projectors and screens: filled, or 700 lines of them
+        {1280, 1024, {0, 32, 1280, 960}, {173, 162, 933, 700}},
+        {1024, 768, {0, 0, 1024, 768}, {45, 34, 933, 700}},
+        {800, 600, {0, 0, 800, 600}, {166, 125, 467, 350}},
+        // wide screens: bars at the sides
+        {1920, 1080, {240, 0, 1440, 1080}, {260, 15, 1400, 1050}},
+        {2560, 1440, {320, 0, 1920, 1440}, {346, 20, 1867, 1400}},
+        {3840, 2160, {480, 0, 2880, 2160}, {520, 30, 2800, 2100}},
+        {4000, 300, {1800, 0, 400, 300}, {1800, 0, 400, 300}},
+        {4000, 700, {1533, 0, 933, 700}, {1533, 0, 933, 700}},
+        // the window a 1024-line desktop gets, and whole multiples exactly
+        {1280, 984, {0, 12, 1280, 960}, {173, 142, 933, 700}},
+        {467, 350, {0, 0, 467, 350}, {0, 0, 467, 350}},
+        {933, 700, {0, 0, 933, 700}, {0, 0, 933, 700}},
+        // tall windows: bars above and below
+        {1000, 1000, {0, 125, 1000, 750}, {33, 150, 933, 700}},
+        {300, 4000, {0, 1887, 300, 225}, {0, 1887, 300, 225}},
+        // smaller than one multiple: the largest 4:3 either way
+        {400, 300, {0, 0, 400, 300}, {0, 0, 400, 300}},
+        {640, 200, {186, 0, 267, 200}, {186, 0, 267, 200}},
+        {800, 340, {173, 0, 453, 340}, {173, 0, 453, 340}},
+        {3, 2, {0, 0, 3, 2}, {0, 0, 3, 2}},
+        {1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}},
+        {0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(picture_rect(c.w, c.h, true), c.expected) << c.w << " x " << c.h;
+    for (const auto& c : cases) {
+        EXPECT_EQ(picture_rect(c.w, c.h, false), c.largest) << c.w << " x " << c.h;
+        EXPECT_EQ(picture_rect(c.w, c.h, true), c.whole) << c.w << " x " << c.h << ", whole";
+    }
 }
 
 TEST(viewport, stage_is_the_next_whole_multiple) {

@@ -51,23 +51,28 @@ if ! start_private_x "$work"; then
 fi
 started+=("$x_server")
 
-# The screens the window should show, made by the same program without a window. The F12
-# screenshots of the window come from the same PNG writer, so equal pictures give equal files.
+# The screens the window should show, made by the same program without a window at 4:3. The
+# F12 screenshots of the window (1280 x 960 on this screen) come from the same scaling and PNG
+# writer, so equal pictures give equal files.
 headless_screen() {
     local name=$1 keys=$2 settle=$3
-    "$program" --headless --keys "$keys" --settle "$settle" --screenshot "$work/$name.png"
+    shift 3
+    "$program" --headless --keys "$keys" --settle "$settle" --picture "$work/$name.png" "$@"
 }
 headless_screen menu 'Space' 4
+headless_screen menu_projector 'Space' 4 --projector
 headless_screen last_item 'Space wait:3.5 Up' 1
 headless_screen closing 'Space wait:3.5 Up Enter' 1
 headless_screen stop_report 'Space wait:3.5 Up Enter' 3
 
-# Starts the program in a window and sets pid and window; the program saves its F12
-# screenshots in the current folder, so it runs in a folder of its own.
+# Starts the program in a window, in a folder and with a home of its own, and sets pid and
+# window. Its F12 screenshots go to the pictures folder that $work/config/user-dirs.dirs names,
+# if there is one, else to ~/Pictures.
 start_program() {
-    rm -rf "$work/run"
-    mkdir "$work/run"
-    (cd "$work/run" && exec "$program") >"$work/run.out" 2>"$work/run.err" &
+    rm -rf "${work:?}/run" "${work:?}/home"
+    mkdir "$work/run" "$work/home"
+    (cd "$work/run" && HOME=$work/home XDG_CONFIG_HOME=$work/config exec "$program" "$@") \
+        >"$work/run.out" 2>"$work/run.err" &
     pid=$!
     started+=("$pid")
     window=$(timeout 10 xdotool search --sync --pid "$pid" | head -n 1) || window=
@@ -117,6 +122,12 @@ step() {
 
 press_then_shows() { press "$1" && window_shows "$work" "$2" "$3"; }
 
+# The window's title holds $1.
+title_says() { [[ $(timeout 5 xdotool getwindowname "$window") == *"$1"* ]]; }
+
+# Some F12 screenshot is in the folder $1.
+saved_in() { compgen -G "$1/ballistics-*.png" >/dev/null; }
+
 # Closes the window as a user would, through the window manager, which may not list a new
 # window at once.
 close_window() {
@@ -128,12 +139,20 @@ close_window() {
     return 1
 }
 
-# a. A whole session from the keyboard: Space, Up to the last item, Enter, then any key.
+# a. A whole session from the keyboard: Space, Up to the last item, Enter, then any key. The
+# screenshots go to the pictures folder of user-dirs.dirs, and the title says so.
 session() {
     local name=keys
+    mkdir -p "$work/config"
+    # shellcheck disable=SC2016 # the program, not the shell, reads $HOME here
+    printf '# the pictures folder\nXDG_PICTURES_DIR="$HOME/Снимки"\n' >"$work/config/user-dirs.dirs"
     step "no window appeared" start_program || return 0
     step "the window did not get the focus" focus_window || return 0
     step "Space did not lead to the menu" press_then_shows space "$work/menu.png" 6 || return 0
+    step "F12 did not save into the pictures folder of user-dirs.dirs" \
+        saved_in "$work/home/Снимки" || return 0
+    step "the title did not say where the screenshot went" \
+        title_says "Баллистика — снимок сохранён: $work/home/Снимки/ballistics-" || return 0
     step "Up did not move to the last item" press_then_shows Up "$work/last_item.png" 2 ||
         return 0
     step "Enter did not show the closing screen" press_then_shows Return "$work/closing.png" 1 ||
@@ -155,6 +174,8 @@ end_from_outside() {
     if [[ $scene == menu ]]; then
         step "the window did not get the focus" focus_window || return 0
         step "the menu did not show" press_then_shows space "$work/menu.png" 6 || return 0
+        step "without user-dirs.dirs F12 did not save into ~/Pictures" \
+            saved_in "$work/home/Pictures" || return 0
     else
         sleep 0.5
     fi
@@ -167,7 +188,7 @@ end_from_outside() {
     else fail "$name ends with status $status"; fi
 }
 
-# d and e. Runs without a window: $1 names the case, $2 the exit status it must give, $3 what
+# e and f. Runs without a window: $1 names the case, $2 the exit status it must give, $3 what
 # stdout must hold (a grep pattern, or empty for nothing), $4 what the one line on stderr must
 # hold (or empty for no line), and the rest is the command.
 without_window() {
@@ -191,7 +212,27 @@ without_window() {
     fi
 }
 
+# d. The projector palette from the start, and F9 back to the usual one and again; F12 saves
+# the picture in the palette shown.
+projector() {
+    local name=projector
+    step "no window appeared" start_program --projector || return 0
+    step "the window did not get the focus" focus_window || return 0
+    step "the menu did not show in the projector palette" \
+        press_then_shows space "$work/menu_projector.png" 6 || return 0
+    step "F9 did not bring back the usual palette" press_then_shows F9 "$work/menu.png" 2 ||
+        return 0
+    step "a second F9 did not bring the projector palette back" \
+        press_then_shows F9 "$work/menu_projector.png" 2 || return 0
+    kill -TERM "$pid"
+    step "the program did not end" ends_within 3 || return 0
+    pass "$name: F12 saves in the palette shown, F9 switches it"
+}
+
 session
+# The cases from here on have no user-dirs.dirs.
+rm -rf "$work/config"
+projector
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 started+=($!)
 for ((tries = 0; tries < 50; tries++)); do

@@ -8,10 +8,14 @@ class headless_backend final : public backend {
   public:
     headless_backend(key_script script, double settle);
 
-    void show(const framebuffer&) override {}
+    void show(const framebuffer& pixels) override { shown = pixels; }
     void deliver_keys(key_buffer& keys) override;
     double now() override { return clock; }
     void wait(double deadline) override;
+
+    // The picture last shown: what a viewer would see now, which between two animation steps
+    // may differ from the framebuffer the program is drawing in.
+    const framebuffer& last_shown() const { return shown; }
 
   private:
     void advance_to(double time);
@@ -20,4 +24,5 @@ class headless_backend final : public backend {
     std::size_t next_key = 0;
     double clock = 0;
     double end_time;
+    framebuffer shown{};
 };

@@ -1,14 +1,18 @@
 #include "platform/window/sdl_backend.h"
 
 #include "platform/cp866.h"
+#include "platform/new_picture_file.h"
 #include "platform/palette.h"
-#include "platform/png_file.h"
+#include "platform/pictures_folder.h"
+#include "platform/sharp_scale.h"
 #include "platform/viewport.h"
 
 #include <SDL.h>
 
+#include <langinfo.h>
+
 #include <algorithm>
-#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +25,9 @@ namespace {
 constexpr double frame_seconds = 1.0 / 60;
 // The longest the backend sleeps in one go, so that nothing can keep it asleep for long.
 constexpr int longest_sleep_ms = 100;
+// How long the title tells what a key of the window's own did.
+constexpr double title_message_seconds = 4;
+constexpr const char* title = "Баллистика";
 
 // Keys that type no text; the others come as text input, in the keyboard's own layout.
 bool key_code(const SDL_Keysym& key, key_press& press) {
@@ -65,8 +72,10 @@ double seconds_since_midnight() {
 
 class sdl_backend final : public backend {
   public:
-    sdl_backend(SDL_Window* w, SDL_Renderer* r, SDL_Texture* t)
-        : window(w), renderer(r), picture(t), start_counter(SDL_GetPerformanceCounter()),
+    sdl_backend(SDL_Window* w, SDL_Renderer* r, SDL_Texture* t, const window_settings& settings)
+        : window(w), renderer(r), picture(t),
+          palette(settings.projector ? &projector_palette : &ega_palette),
+          integer_scale(settings.integer_scale), start_counter(SDL_GetPerformanceCounter()),
           start_of_day(seconds_since_midnight()) {}
 
     ~sdl_backend() override {
@@ -115,6 +124,10 @@ class sdl_backend final : public backend {
     void pump() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
+        if (title_message_until > 0 && now() >= title_message_until) {
+            SDL_SetWindowTitle(window, title);
+            title_message_until = 0;
+        }
     }
 
     void handle(const SDL_Event& event) {
@@ -149,6 +162,8 @@ class sdl_backend final : public backend {
             if (!repeat) toggle_fullscreen();
         } else if (key.sym == SDLK_F12) {
             if (!repeat) save_screenshot();
+        } else if (key.sym == SDLK_F9) {
+            if (!repeat) toggle_palette();
         } else if (ctrl && key.sym == SDLK_c) {
             throw program_end{0};
         } else if (key_press code; key_code(key, code)) {
@@ -167,33 +182,43 @@ class sdl_backend final : public backend {
         render();
     }
 
-    // Saves under a new name in the current folder, never over an existing file.
+    // The palette changes only how the picture is shown; the program never hears of it.
+    void toggle_palette() {
+        const bool projector = palette == &ega_palette;
+        palette = projector ? &projector_palette : &ega_palette;
+        tell_in_title(projector ? "палитра для проектора" : "обычная палитра");
+        present_pending = true;
+        render();
+    }
+
+    // Saves the 4:3 picture, sharp and in the palette shown, under a new name in the pictures
+    // folder, never over an existing file, and says in the title where it went or why not.
     void save_screenshot() {
         char stamp[32];
         const std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
-        for (int n = 1; n < 1000; ++n) {
-            std::string name = std::string("ballistics-") + stamp;
-            if (n > 1) name += '-' + std::to_string(n);
-            name += ".png";
-            std::FILE* file = std::fopen(name.c_str(), "wbx");
-            if (!file && errno == EEXIST) continue;
-            std::string error;
-            if (!file) {
-                std::fprintf(stderr, "ballistics: cannot save %s: %s\n", name.c_str(),
-                             std::strerror(errno));
-            } else if (const bool written = write_png(file, frame, error);
-                       std::fclose(file) != 0 || !written) {
-                std::fprintf(stderr, "ballistics: cannot save %s: %s\n", name.c_str(),
-                             error.c_str());
-                std::remove(name.c_str());
-            } else {
-                std::fprintf(stderr, "ballistics: saved %s\n", name.c_str());
-            }
-            return;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        const screen_rect size = picture_file_size(picture_rect(w, h, integer_scale));
+        const auto pixels = sharp_picture(frame, *palette, size.w, size.h);
+        const saved_file saved =
+            save_new_picture(pictures_folder(), stamp, pixels.data(), size.w, size.h);
+        if (saved.saved) {
+            std::fprintf(stderr, "ballistics: saved %s\n", saved.path.c_str());
+            tell_in_title("снимок сохранён: " + saved.path);
+        } else {
+            std::fprintf(stderr, "ballistics: cannot save %s: %s\n", saved.path.c_str(),
+                         saved.error.c_str());
+            tell_in_title("снимок не сохранён: " + saved.error);
         }
+    }
+
+    // For a few seconds; the lesson's picture is never written on.
+    void tell_in_title(const std::string& message) {
+        SDL_SetWindowTitle(window, (std::string(title) + " — " + message).c_str());
+        title_message_until = now() + title_message_seconds;
     }
 
     void present_if_due() {
@@ -209,7 +234,7 @@ class sdl_backend final : public backend {
         for (int y = 0; y < screen_height; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(texels) + y * pitch);
             for (int x = 0; x < screen_width; ++x)
-                row[x] = 0xFF000000u | ega_palette[frame[y * screen_width + x] & 15];
+                row[x] = 0xFF000000u | (*palette)[frame[y * screen_width + x] & 15];
         }
         SDL_UnlockTexture(picture);
     }
@@ -218,7 +243,7 @@ class sdl_backend final : public backend {
         if (present_pending) upload_frame();
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
-        const screen_rect target = picture_rect(w, h, false);
+        const screen_rect target = picture_rect(w, h, integer_scale);
         const screen_rect size = stage_size(target);
         if (!stage || size.w != stage_w || size.h != stage_h) {
             if (stage) SDL_DestroyTexture(stage);
@@ -250,6 +275,10 @@ class sdl_backend final : public backend {
     SDL_Texture* stage = nullptr;
     int stage_w = 0, stage_h = 0;
     framebuffer frame{};
+    const std::uint32_t (*palette)[16];
+    bool integer_scale;
+    // When the title goes back to the program's name; 0 while it shows nothing else.
+    double title_message_until = 0;
     std::deque<key_press> pending;
     // True from the start, so the texture is black before the first picture comes.
     bool present_pending = true;
@@ -258,18 +287,25 @@ class sdl_backend final : public backend {
     double start_of_day;
 };
 
-// The largest 4:3 picture that fits the desktop beside its title bar.
-screen_rect first_window_size() {
+// The largest picture that fits the desktop beside its title bar.
+screen_rect first_window_size(bool integer_scale) {
     SDL_Rect usable{0, 0, 640, 480};
     SDL_GetDisplayUsableBounds(0, &usable);
     constexpr int decorations = 40;
-    const screen_rect fit = picture_rect(usable.w, std::max(usable.h - decorations, 1), false);
+    const screen_rect fit =
+        picture_rect(usable.w, std::max(usable.h - decorations, 1), integer_scale);
     return {0, 0, std::max(fit.w, 1), std::max(fit.h, 1)};
 }
 
 } // namespace
 
-std::unique_ptr<backend> open_sdl_window(bool fullscreen, std::string& error) {
+std::unique_ptr<backend> open_sdl_window(const window_settings& settings, std::string& error) {
+    const bool fullscreen = settings.fullscreen;
+    // SDL's X11 driver passes later titles through the character locale, and one that is not
+    // UTF-8 (as the C locale a program starts in) leaves the title the window manager shows
+    // unchanged.
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
     // With no Wayland session to find, SDL's Wayland driver would only make libwayland complain
     // on stderr before the program could say what is wrong.
@@ -289,11 +325,11 @@ std::unique_ptr<backend> open_sdl_window(bool fullscreen, std::string& error) {
         error = "cannot open a display; use --headless to run without one";
         return nullptr;
     }
-    const screen_rect size = first_window_size();
-    SDL_Window* window = SDL_CreateWindow("Баллистика", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                              (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    const screen_rect size = first_window_size(settings.integer_scale);
+    SDL_Window* window =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                             (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     SDL_Texture* picture =
         renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -310,5 +346,5 @@ std::unique_ptr<backend> open_sdl_window(bool fullscreen, std::string& error) {
     SDL_SetWindowMinimumSize(window, 320, 240);
     if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    return std::make_unique<sdl_backend>(window, renderer, picture);
+    return std::make_unique<sdl_backend>(window, renderer, picture, settings);
 }
