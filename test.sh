@@ -16,3 +16,5 @@ for variant in build:OFF build-sanitize:ON; do
     cmake --build "$folder"
     ctest --test-dir "$folder" --output-on-failure --no-tests=error -j "$(nproc)"
 done
+# The web page, in Debian's chromium, against the plain build's headless runner.
+tests/web/run.sh build/ballistics
