@@ -98,8 +98,10 @@ var ballistics_page = (function () {
     if ((e.ctrlKey || e.metaKey || e.altKey) && !e.getModifierState('AltGraph')) return;
     var code = key_code(e.key);
     if (code === undefined) return;
-    e.preventDefault();
     press(code);
+    // Keys the lesson does not use keep their work in the page too: Tab moves between the
+    // buttons, F5 reloads.
+    if (e.key !== 'Tab' && !/^F\d+$/.test(e.key)) e.preventDefault();
   });
 
   function toggle_full_screen() {

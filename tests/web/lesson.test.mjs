@@ -130,3 +130,16 @@ test('the reader announces the menu selection after Down, and only changed rows'
     await context.close();
   }
 });
+
+test('the snapshot button downloads the picture at 4:3, 1280 × 960', async () => {
+  const { page, context } = await open_page(browser);
+  try {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#snapshot')]);
+    assert.match(download.suggestedFilename(), /^ballistics-\d{4}-\d\d-\d\d-\d{6}\.png$/);
+    const png = readFileSync(await download.path());
+    assert.equal(png.toString('latin1', 1, 4), 'PNG');
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1280, 960]);
+  } finally {
+    await context.close();
+  }
+});
