@@ -46,6 +46,7 @@ const scripts = [
 ];
 
 const hit = scripts.find((s) => s.name.includes('10.59'));
+const closing = scripts.find((s) => s.name.includes('closing'));
 
 for (const s of scripts) {
   test(`page and runner agree: ${s.name}`, async () => {
@@ -131,14 +132,36 @@ test('the reader announces the menu selection after Down, and only changed rows'
   }
 });
 
-test('the snapshot button downloads the picture at 4:3, 1280 × 960', async () => {
+test('the buttons: Клавиши shows the pad on a desktop, Снимок downloads a 1280 × 960 PNG', async () => {
   const { page, context } = await open_page(browser);
   try {
+    assert.ok(!(await page.isVisible('#pad')), 'a desktop starts without the pad');
+    await page.click('#pad-switch');
+    assert.ok(await page.isVisible('#pad'));
+    const picture = await page.locator('#picture').boundingBox();
+    const pad = await page.locator('#pad').boundingBox();
+    assert.ok(pad.x >= picture.x + picture.width || pad.y >= picture.y + picture.height,
+      'the pad over the picture');
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#snapshot')]);
     assert.match(download.suggestedFilename(), /^ballistics-\d{4}-\d\d-\d\d-\d{6}\.png$/);
     const png = readFileSync(await download.path());
     assert.equal(png.toString('latin1', 1, 4), 'PNG');
     assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1280, 960]);
+  } finally {
+    await context.close();
+  }
+});
+
+test('after the stop report a key starts the lesson again from the title', async () => {
+  const { page, context, errors } = await open_page(browser);
+  try {
+    await play(page, closing.keys);
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() =>
+      document.querySelector('#reader').firstChild.textContent.includes('Нажмите ПРОБЕЛ'));
+    await play(page, 'Space wait:3.5');
+    assert.equal((await reader_lines(page))[25], 'выбрано: ДЕМОНСТРАЦИЯ');
+    assert.deepEqual(errors, []);
   } finally {
     await context.close();
   }
