@@ -18,3 +18,5 @@ for variant in build:OFF build-sanitize:ON; do
 done
 # The .deb and the .rpm, unpacked and checked.
 tests/package_test.sh
+# The web page, in Debian's chromium, against the plain build's headless runner.
+tests/web/run.sh build/ballistics

@@ -2,12 +2,13 @@
 #include "lessons/lessons.h"
 #include "lessons/scene.h"
 #include "lessons/trial_shot.h"
+#include "screen/description.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -22,9 +23,8 @@ float entry_value(std::string_view entry) {
         if (c == '.' && number.find('.') != std::string::npos) break;
         number += c;
     }
-    double value = 0;
-    std::from_chars(number.data(), number.data() + number.size(), value);
-    return float(value);
+    // Made of digits and at most one point, the number reads the same in any C library.
+    return float(std::strtod(number.c_str(), nullptr));
 }
 
 } // namespace
@@ -101,11 +101,13 @@ void run_brief_statement() {
         // The angle sign, then α, in the first four cells of row 5.
         draw_line({-49, 31.5}, {-48, 31.5});
         draw_line({-49, 31.5}, {-48, 33});
+        describe_symbol({-49, 31.5}, U'∠');
         draw_alpha_glyph(-47, 32);
         locate(5, 5);
         print_line("=30 ");
         // The degree sign, in the upper half of the blank that ends "=30 ".
         draw_circle({-40.3, 33}, 0.4);
+        describe_symbol({-40.3, 33}, U'°');
 
         const float v = read_target_speed();
         if (run_trial_shot(v)) return;

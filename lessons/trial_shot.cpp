@@ -2,6 +2,7 @@
 
 #include "lessons/scene.h"
 #include "screen/clock.h"
+#include "screen/description.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
@@ -41,6 +42,7 @@ bool run_trial_shot(float v) {
             print_line(std::string(8, ' '));
             locate(1, 71);
             print_line("попал");
+            describe_note("снаряд попал в мишень");
             // Circles alternate red and yellow; only the first fill finds a seed that is not
             // already red and paints the inside of the first circle.
             int c = 0;
@@ -65,6 +67,7 @@ bool run_trial_shot(float v) {
             locate(1, 71);
             fill_target(xt, 3);
             print_line("промазал");
+            describe_note("снаряд пролетел мимо мишени");
         }
         t = t + 0.01f;
         key = poll_key();
@@ -96,6 +99,7 @@ bool run_trial_shot(float v) {
     }
     locate(1, 71);
     print_line(std::string(9, ' '));
+    describe_note("");
     locate(6, 65);
     print_line(std::string(16, ' '));
     return false;

@@ -2,6 +2,7 @@
 #include "program/screens.h"
 #include "program/stop_program.h"
 #include "screen/clock.h"
+#include "screen/description.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
@@ -10,6 +11,16 @@ namespace {
 
 void draw_highlight(float highlight_y, int colour) {
     draw_box({-10, highlight_y}, {13, highlight_y + (-7)}, colour);
+}
+
+// The frame alone shows which item is selected; a reader is told in words.
+void describe_selection(float highlight_y) {
+    const char* item = highlight_y == 31.5f   ? "ДЕМОНСТРАЦИЯ"
+                       : highlight_y == 23.5f ? "КРАТКОЕ УСЛОВИЕ"
+                       : highlight_y == 15.5f ? "ПОЛНОЕ УСЛОВИЕ"
+                       : highlight_y == 7.5f  ? "РЕШЕНИЕ"
+                                              : "ВЫХОД";
+    describe_note(std::string("выбрано: ") + item);
 }
 
 } // namespace
@@ -45,6 +56,7 @@ void main_menu() {
         std::string key;
         do {
             draw_highlight(highlight_y, int(highlight_colour));
+            describe_selection(highlight_y);
             do key = poll_key();
             while (key.empty());
             if (key == key_up) {

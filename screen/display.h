@@ -2,6 +2,8 @@
 
 #include "platform/backend.h"
 
+#include <string>
+
 inline constexpr int text_rows = 25;
 inline constexpr int text_columns = 80;
 inline constexpr int cell_width = 8;
@@ -25,6 +27,10 @@ struct display {
     world_window window;
     // The character last printed into each cell since the last clear; 0 where none was.
     std::array<std::array<unsigned char, text_columns>, text_rows> text{};
+    // What the picture shows beyond the text, for a reader that cannot see it: a symbol drawn
+    // into a cell (0 where none is), and one short note such as the menu's selection.
+    std::array<std::array<char32_t, text_columns>, text_rows> symbols{};
+    std::string note;
     key_buffer keys;
     // Changed since the backend last showed the picture.
     bool dirty = false;

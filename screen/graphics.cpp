@@ -142,6 +142,8 @@ void clear_screen() {
     display& d = the_display();
     d.pixels.fill(0);
     d.text = {};
+    d.symbols = {};
+    d.note.clear();
     d.cursor_row = d.cursor_column = 1;
     d.pen_x = 320;
     d.pen_y = 175;

@@ -25,6 +25,7 @@ void draw_cell(int row, int column, unsigned char c, int colour) {
         }
     }
     d.text[row - 1][column - 1] = c;
+    d.symbols[row - 1][column - 1] = 0;
 }
 
 // Rows 1 to 24 scroll; row 25 stays where it is.
@@ -35,6 +36,8 @@ void scroll_up() {
     std::fill_n(d.pixels.data() + row_bytes * 23, row_bytes, 0);
     std::move(d.text.begin() + 1, d.text.begin() + 24, d.text.begin());
     d.text[23] = {};
+    std::move(d.symbols.begin() + 1, d.symbols.begin() + 24, d.symbols.begin());
+    d.symbols[23] = {};
     d.dirty = d.drawn_since_poll = true;
 }
 

@@ -1,0 +1,58 @@
+#include "platform/browser/browser_backend.h"
+#include "program/screens.h"
+#include "screen/description.h"
+#include "screen/display.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+// The page's backend, with the screen's text and its description handed to the page's reader
+// whenever the program shows a picture or waits, so the reader hears what the eye sees.
+class page_with_reader final : public backend {
+  public:
+    explicit page_with_reader(std::unique_ptr<backend> p) : page(std::move(p)) {}
+
+    void show(const framebuffer& pixels) override {
+        page->show(pixels);
+        update_reader();
+    }
+    void deliver_keys(key_buffer& keys) override { page->deliver_keys(keys); }
+    double now() override { return page->now(); }
+    void wait(double deadline) override {
+        update_reader();
+        page->wait(deadline);
+    }
+
+  private:
+    void update_reader() {
+        const display& d = the_display();
+        for (int row = 1; row <= text_rows; ++row) update_line(row - 1, described_row(d, row));
+        update_line(text_rows, d.note);
+    }
+
+    void update_line(int line, const std::string& text) {
+        if (lines[line] == text) return;
+        lines[line] = text;
+        set_reader_line(line, text);
+    }
+
+    std::unique_ptr<backend> page;
+    std::array<std::string, text_rows + 1> lines;
+};
+
+} // namespace
+
+// After the stop report the lesson starts again from the title: a page has no system to return
+// to, and the next pupil finds it ready.
+int main() {
+    page_with_reader platform(open_browser_page());
+    for (;;) {
+        attach_display(platform);
+        try {
+            main_menu();
+        } catch (const program_end&) {
+        }
+    }
+}
