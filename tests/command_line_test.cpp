@@ -33,7 +33,7 @@ TEST(key_script, names_the_bad_token) {
         {"F11", "F11"},
         {"F0", "F0"},
         {"\"a\"b", "\"a\"b"},
-        {"\"ok\" \"tab\there\"", "\"tab\there\""},
+        {"\"ok\" \"tab\there\"", "\"tab\\there\""},
     };
     for (const auto& c : cases) {
         std::string error;

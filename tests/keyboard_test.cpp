@@ -45,12 +45,12 @@ TEST(poll_key, returns_at_once_and_costs_a_millisecond_of_an_idle_clock) {
     EXPECT_NEAR(virtual_time(), 0.001, 1e-9);
 }
 
-TEST(keyboard_buffer, keeps_64_keys_and_drops_the_rest_but_counts_them) {
+TEST(keyboard_buffer, keeps_15_keys_and_drops_the_rest_but_counts_them) {
     key_buffer keys;
-    for (int i = 0; i < 70; ++i) keys.press(std::string(1, char('0' + i % 10)));
-    EXPECT_EQ(keys.waiting.size(), 64u);
-    EXPECT_EQ(keys.waiting.back(), "3");
-    EXPECT_EQ(keys.presses, 70u);
+    for (int i = 0; i < 20; ++i) keys.press(std::string(1, char('a' + i)));
+    EXPECT_EQ(keys.waiting.size(), 15u);
+    EXPECT_EQ(keys.waiting.back(), "o");
+    EXPECT_EQ(keys.presses, 20u);
 }
 
 TEST(keyboard_buffer, a_long_typed_script_loses_no_key) {
