@@ -89,7 +89,11 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
                 return std::nullopt;
             auto script = parse_key_script(arg == "--keys" ? text : file_text, error);
             if (!script) {
-                error = std::string(arg) + ": " + error;
+                error = arg == "--keys" ? "--keys: " + error
+                                        : "--keys-file " +
+                                              (std::strcmp(text, "-") == 0 ? "standard input"
+                                                                           : printable(text)) +
+                                              ": " + error;
                 return std::nullopt;
             }
             o.keys = std::move(*script);

@@ -1,3 +1,4 @@
+#include "screen/clock.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
 #include "tests/support.h"
@@ -72,6 +73,29 @@ TEST(wait_seconds_or_key, ends_only_on_a_key_pressed_during_the_wait) {
     EXPECT_DOUBLE_EQ(first_end, 0.5);
     EXPECT_DOUBLE_EQ(second_end, 1.5);
     EXPECT_EQ(key, " ");
+}
+
+// A script's keys wait for room in a full buffer, and the clock goes on meanwhile: a wait lasts
+// its time, and an animation step its 10 ms.
+TEST(keyboard_buffer, script_keys_waiting_for_room_let_the_clock_move_on) {
+    const std::string sixteen_tabs =
+        "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab";
+    double after_wait = 0, after_steps = 0;
+    std::size_t waiting = 0;
+    run_scripted(
+        [&] {
+            wait_seconds_or_key(0.5); // ends at once: 15 of the keys come
+            wait_seconds_or_key(2);   // the sixteenth has no room, so this lasts its time
+            after_wait = virtual_time();
+            for (int i = 0; i < 10; ++i) wait_animation_step();
+            after_steps = virtual_time();
+            waiting = the_display().keys.waiting.size();
+            for (;;) poll_key();
+        },
+        sixteen_tabs, 1);
+    EXPECT_DOUBLE_EQ(after_wait, 2);
+    EXPECT_NEAR(after_steps, 2.1, 1e-9);
+    EXPECT_EQ(waiting, 15u);
 }
 
 TEST(wait_seconds_or_key, lasts_its_time_without_a_key) {
