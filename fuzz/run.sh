@@ -1,9 +1,9 @@
 #!/bin/sh
 # Runs each fuzz target of a fuzz build for the given number of seconds, from the seeds in
-# fuzz/seeds and the inputs earlier runs in the same build found, and fails on any crash,
-# sanitizer report, leak or time-out. A finding is left in BUILD/fuzz/findings/.
+# fuzz/seeds and the inputs kept in CORPUS (BUILD/fuzz/corpus unless given), and fails on any
+# crash, sanitizer report, leak or time-out. A finding is left in BUILD/fuzz/findings/.
 #
-#   fuzz/run.sh BUILD LESSON_SECONDS PARSERS_SECONDS [libFuzzer options, such as -fork=8]
+#   [CORPUS=FOLDER] fuzz/run.sh BUILD LESSON_SECONDS PARSERS_SECONDS [libFuzzer options]
 set -eu
 if [ $# -lt 3 ] || [ ! -x "$1/fuzz/lesson_fuzzer" ]; then
     echo "usage: $0 BUILD LESSON_SECONDS PARSERS_SECONDS (BUILD configured with -DBALLISTICS_FUZZ=ON)" >&2
@@ -17,7 +17,7 @@ seeds=$(dirname "$0")/seeds
 for target in lesson parsers; do
     seconds=$lesson_seconds
     [ "$target" = parsers ] && seconds=$parsers_seconds
-    corpus=$build/fuzz/corpus/$target
+    corpus=${CORPUS:-$build/fuzz/corpus}/$target
     mkdir -p "$corpus" "$build/fuzz/findings"
     echo "fuzzing $target for $seconds s"
     # A run is bounded in lesson time, so a second of real time for one input is a fault.
