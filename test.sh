@@ -20,3 +20,13 @@ done
 tests/package_test.sh
 # The web page, in Debian's chromium, against the plain build's headless runner.
 tests/web/run.sh build/ballistics
+
+# The fuzz targets, built with clang, from their seeds alone, so that every run takes the same
+# minute: failing on any crash, sanitizer report, leak or time-out. bench/fuzz_campaign.sh runs
+# them for longer.
+scripts/install-packages.sh clang-14 libclang-rt-14-dev
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DBALLISTICS_FUZZ=ON \
+    -DBALLISTICS_TESTS=OFF >/dev/null
+cmake --build build-fuzz
+rm -rf build-fuzz/fuzz/corpus
+fuzz/run.sh build-fuzz 40 20

@@ -23,7 +23,7 @@ inline key_press extended_key(int scan) {
 // Presses waiting for the program. A full buffer drops further presses, as a PC keyboard does,
 // but every press still counts, so a wait can tell that a key came.
 struct key_buffer {
-    static constexpr std::size_t capacity = 64;
+    static constexpr std::size_t capacity = 15;
     std::deque<key_press> waiting;
     unsigned long presses = 0;
 

@@ -46,6 +46,9 @@ char32_t next_utf8(std::string_view s, std::size_t& pos) {
         if (pos >= s.size() || (byte(pos) & 0xC0) != 0x80) return U'\uFFFD';
         c = (c << 6) | (byte(pos++) & 0x3F);
     }
+    // An overlong form would let "\xC0\xAF" pass for "/"; surrogates are no characters at all.
+    constexpr char32_t shortest[] = {0, 0x80, 0x800, 0x10000};
+    if (c < shortest[extra] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return U'\uFFFD';
     return c;
 }
 

@@ -9,7 +9,7 @@ int cp866_from_unicode(char32_t c);
 char32_t unicode_from_cp866(unsigned char c);
 
 // Decodes UTF-8 one character at a time: the character at `pos`, moving `pos` past it.
-// Returns U+FFFD for a malformed sequence.
+// Returns U+FFFD for a malformed sequence, an overlong form or a surrogate.
 char32_t next_utf8(std::string_view s, std::size_t& pos);
 void append_utf8(std::string& out, char32_t c);
 

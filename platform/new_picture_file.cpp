@@ -1,5 +1,6 @@
 #include "platform/new_picture_file.h"
 
+#include "platform/atomic_file.h"
 #include "platform/png_file.h"
 
 #include <cerrno>
@@ -35,23 +36,18 @@ saved_file save_new_picture(const std::string& folder, const std::string& stamp,
         std::string name = folder + "/ballistics-" + stamp;
         if (n > 1) name += '-' + std::to_string(n);
         name += ".png";
-        // "x": made here or not at all, so a file of the same name is never touched.
-        std::FILE* file = std::fopen(name.c_str(), "wbx");
-        if (!file && errno == EEXIST) continue;
-        result.path = name;
-        if (!file) {
-            result.error = reason(errno);
-            return result;
-        }
         std::string error;
-        const bool written = write_png_rgb(file, pixels, w, h, error);
-        const int close_error = std::fclose(file) != 0 ? errno : 0;
-        if (!written || close_error != 0) {
-            result.error = written ? reason(close_error) : error;
-            std::remove(name.c_str());
-            return result;
-        }
-        result.saved = true;
+        // A taken name is left alone, and the picture appears under its name only when whole.
+        const write_outcome outcome = write_file_atomically(
+            name, existing_file::keep,
+            [&](std::FILE* file, std::string& why) {
+                return write_png_rgb(file, pixels, w, h, why);
+            },
+            error);
+        if (outcome == write_outcome::name_taken) continue;
+        result.path = name;
+        result.saved = outcome == write_outcome::written;
+        if (!result.saved) result.error = errno != 0 ? reason(errno) : error;
         return result;
     }
     result.path = folder + "/ballistics-" + stamp + ".png";

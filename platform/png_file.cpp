@@ -1,5 +1,6 @@
 #include "platform/png_file.h"
 
+#include "platform/atomic_file.h"
 #include "platform/palette.h"
 
 #include <png.h>
@@ -8,17 +9,30 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+
+// libpng would print its own line on stderr; the caller reports the failure instead.
+void quiet_error(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void quiet_warning(png_structp, png_const_charp) {}
+
+} // namespace
+
 bool write_png(std::FILE* file, const framebuffer& pixels, std::string& error) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
         error = "out of memory";
         return false;
     }
+    errno = 0;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "cannot write the PNG";
+        // A write that failed has left its reason; anything else is libpng's own trouble.
+        error = errno ? std::strerror(errno) : "cannot write the PNG";
         return false;
     }
     png_init_io(png, file);
@@ -43,17 +57,10 @@ bool write_png(std::FILE* file, const framebuffer& pixels, std::string& error) {
 }
 
 bool write_png(const std::string& path, const framebuffer& pixels, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = write_png(file, pixels, error);
-    if (std::fclose(file) != 0 && written) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    return written;
+    return write_file_atomically(
+               path, existing_file::replace,
+               [&](std::FILE* file, std::string& why) { return write_png(file, pixels, why); },
+               error) == write_outcome::written;
 }
 
 bool write_png_rgb(std::FILE* file, const std::uint32_t* pixels, int w, int h, std::string& error) {
@@ -94,16 +101,10 @@ bool write_png_rgb(std::FILE* file, const std::uint32_t* pixels, int w, int h, s
 
 bool write_png_rgb(const std::string& path, const std::uint32_t* pixels, int w, int h,
                    std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = write_png_rgb(file, pixels, w, h, error);
-    if (std::fclose(file) != 0 && written) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!written) error = path + ": " + error;
-    return written;
+    return write_file_atomically(
+               path, existing_file::replace,
+               [&](std::FILE* file, std::string& why) {
+                   return write_png_rgb(file, pixels, w, h, why);
+               },
+               error) == write_outcome::written;
 }

@@ -9,7 +9,9 @@
 #include "program/text_dump.h"
 #include "screen/display.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #ifndef BALLISTICS_VERSION
@@ -17,6 +19,14 @@
 #endif
 
 namespace {
+
+// Output that could not be written is a failure, not a success without a word: a full disk, a
+// closed standard output.
+bool stdout_written() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::fprintf(stderr, "ballistics: cannot write to standard output: %s\n", std::strerror(errno));
+    return false;
+}
 
 // The pictures are of the screen last shown, as a viewer would have seen it at the end.
 int write_headless_output(const options& o, const headless_backend& platform) {
@@ -40,7 +50,10 @@ int write_headless_output(const options& o, const headless_backend& platform) {
             status = 1;
         }
     }
-    if (o.dump_text) std::fputs(text_dump(d).c_str(), stdout);
+    if (o.dump_text) {
+        std::fputs(text_dump(d).c_str(), stdout);
+        if (!stdout_written()) status = 1;
+    }
     return status;
 }
 
@@ -55,11 +68,11 @@ int main(int argc, char** argv) {
     }
     if (o->help) {
         std::fputs(usage_text, stdout);
-        return 0;
+        return stdout_written() ? 0 : 1;
     }
     if (o->version) {
         std::printf("ballistics %s\n", BALLISTICS_VERSION);
-        return 0;
+        return stdout_written() ? 0 : 1;
     }
     std::unique_ptr<backend> platform;
     headless_backend* headless = nullptr;

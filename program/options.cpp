@@ -1,13 +1,51 @@
 #include "program/options.h"
 
+#include "platform/printable.h"
+
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
+
+namespace {
+
+// Reads a script file whole, or standard input for "-". A script longer than any lesson needs is
+// refused rather than read until memory runs out.
+bool read_script_file(const char* path, std::string& text, std::string& error) {
+    constexpr std::size_t longest = 1 << 20;
+    const bool from_stdin = std::strcmp(path, "-") == 0;
+    std::FILE* file = from_stdin ? stdin : std::fopen(path, "rb");
+    const std::string name = from_stdin ? "standard input" : printable(path);
+    if (!file) {
+        error = "--keys-file " + name + ": " + std::strerror(errno);
+        return false;
+    }
+    char chunk[65536];
+    std::size_t got;
+    while (text.size() <= longest && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, got);
+    const bool failed = std::ferror(file);
+    const int failure = errno;
+    if (!from_stdin) std::fclose(file);
+    if (failed) {
+        error = "--keys-file " + name + ": " + std::strerror(failure);
+        return false;
+    }
+    if (text.size() > longest) {
+        error = "--keys-file " + name + ": longer than 1 MiB";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 const char* const usage_text =
     "usage: ballistics [--fullscreen] [--integer-scale] [--projector]\n"
-    "       ballistics --headless [--keys 'SCRIPT'] [--settle SECONDS] [--screenshot FILE.png]\n"
-    "                  [--picture FILE.png] [--projector] [--dump-text]\n"
+    "       ballistics --headless [--keys 'SCRIPT' | --keys-file FILE] [--settle SECONDS]\n"
+    "                  [--screenshot FILE.png] [--picture FILE.png] [--projector] [--dump-text]\n"
     "\n"
     "A lesson on one ballistics problem: a cannon on a hill fires at a moving locomotive.\n"
     "\n"
@@ -17,7 +55,8 @@ const char* const usage_text =
     "  --headless         run without a window, on a virtual clock\n"
     "  --keys SCRIPT      keys to press: names (Up, Enter, Space, F1, ...), \"typed text\",\n"
     "                     and wait:SECONDS between them\n"
-    "  --settle SECONDS   how long to run on after the last key (default 5)\n"
+    "  --keys-file FILE   read the keys from a file, or from standard input for -\n"
+    "  --settle SECONDS   how long to run on after the last key (default 5, at most 3600)\n"
     "  --screenshot FILE  write the last screen as a 640 x 350 PNG\n"
     "  --picture FILE     write the last screen at 4:3, 1280 x 960, as F12 saves it\n"
     "  --dump-text        print the text on the last screen\n"
@@ -45,11 +84,25 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
             o.projector = true;
         } else if (arg == "--headless") {
             o.headless = true;
-        } else if (arg == "--keys") {
+        } else if (arg == "--keys" || arg == "--keys-file") {
             const char* text = value();
             if (!text) return std::nullopt;
-            auto script = parse_key_script(text, error);
-            if (!script) return std::nullopt;
+            if (keys_given) {
+                error = "the keys come from one --keys or --keys-file";
+                return std::nullopt;
+            }
+            std::string file_text;
+            if (arg == "--keys-file" && !read_script_file(text, file_text, error))
+                return std::nullopt;
+            auto script = parse_key_script(arg == "--keys" ? text : file_text, error);
+            if (!script) {
+                error = arg == "--keys" ? "--keys: " + error
+                                        : "--keys-file " +
+                                              (std::strcmp(text, "-") == 0 ? "standard input"
+                                                                           : printable(text)) +
+                                              ": " + error;
+                return std::nullopt;
+            }
             o.keys = std::move(*script);
             keys_given = true;
         } else if (arg == "--settle") {
@@ -57,8 +110,9 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
             if (!text) return std::nullopt;
             char* end = nullptr;
             o.settle = std::strtod(text, &end);
-            if (*text == '\0' || *end != '\0' || !std::isfinite(o.settle) || o.settle < 0) {
-                error = "--settle takes a number of seconds, 0 or more: " + std::string(text);
+            if (*text == '\0' || *end != '\0' || !std::isfinite(o.settle) || o.settle < 0 ||
+                o.settle > 3600) {
+                error = "--settle takes a number of seconds from 0 to 3600: " + printable(text);
                 return std::nullopt;
             }
             settle_given = true;
@@ -81,13 +135,14 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
         } else if (arg == "--dump-text") {
             o.dump_text = dump_given = true;
         } else {
-            error = "unknown option " + std::string(arg) + " (see --help)";
+            error = "unknown option " + printable(arg) + " (see --help)";
             return std::nullopt;
         }
     }
     if (!o.headless &&
         (keys_given || settle_given || dump_given || !o.screenshot.empty() || !o.picture.empty())) {
-        error = "--keys, --settle, --screenshot, --picture and --dump-text go with --headless";
+        error = "--keys, --keys-file, --settle, --screenshot, --picture and --dump-text go with "
+                "--headless";
         return std::nullopt;
     }
     if (o.headless && (o.fullscreen || o.integer_scale)) {

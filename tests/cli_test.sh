@@ -62,6 +62,73 @@ done
 check "the bad token is named" grep -q "Jump" <("$program" --headless --keys 'Space Jump' 2>&1)
 "$program" --headless --settle 0 --screenshot "$work/no/such/folder.png" 2>"$work/error.txt"
 check "an unwritable screenshot fails" test $? -ne 0
+# Scripts that once ran for ever or far too long end by themselves within seconds, with the
+# status they should: keys due while the buffer is full, and waits far beyond an hour.
+ends_with() { # status, then the options after --headless
+    local want=$1 status what
+    shift
+    what=$(printf '%.60s' "$*" | tr -c '[:print:]' '?')
+    timeout 10 "$program" --headless "$@" >/dev/null 2>"$work/error.txt"
+    status=$?
+    check "$what ends with status $want" test "$status" -eq "$want"
+    if [ "$want" -eq 2 ]; then
+        check "$what says why in one line" test "$(wc -l <"$work/error.txt")" -eq 1
+    fi
+}
+tabs=$(printf 'Tab %.0s' {1..65})
+ends_with 0 --keys "$tabs"
+ends_with 0 --keys "Space wait:3 Enter wait:0.5 $tabs"
+ends_with 0 --keys "Space wait:3 Down Enter wait:0.5 \"5\" Enter wait:0.5 $tabs"
+ends_with 0 --keys "$(printf 'Tab wait:0.5 %.0s' {1..100})"
+ends_with 2 --keys wait:1e12
+ends_with 2 --keys wait:1e300
+ends_with 2 --settle 1e300
+ends_with 2 --keys "$(printf '"\xc0\xaf"')"
+ends_with 2 --keys "$(printf 'Space\nJump\033[2J')"
+
+# Output that cannot be written is an error with one line saying so, and status 1.
+"$program" --headless --settle 0 --dump-text >/dev/full 2>"$work/error.txt"
+check "a text dump into a full disk exits 1" test $? -eq 1
+check "a full disk is reported" grep -q "standard output: No space left on device" "$work/error.txt"
+"$program" --headless --settle 0 --dump-text >&- 2>"$work/error.txt"
+check "a text dump into a closed stdout exits 1" test $? -eq 1
+check "a closed stdout is reported in one line" test "$(wc -l <"$work/error.txt")" -eq 1
+"$program" --headless --settle 0 --screenshot /dev/full 2>"$work/error.txt"
+check "a screenshot onto a device exits 1" test $? -eq 1
+check "the device stays a device" test -c /dev/full
+check "the error names the path" grep -q "^ballistics: /dev/full: " "$work/error.txt"
+
+# A screenshot that cannot be written whole leaves the file it would replace as it was, and
+# nothing else beside it.
+mkdir "$work/shots"
+"$program" --headless --settle 0 --screenshot "$work/shots/keep.png"
+cp "$work/shots/keep.png" "$work/before.png"
+(
+    ulimit -f 1
+    "$program" --headless --keys 'Space wait:3' --settle 0 --screenshot "$work/shots/keep.png" \
+        2>"$work/error.txt"
+)
+check "a screenshot beyond the file-size limit exits 1" test $? -eq 1
+check "the older screenshot is byte for byte the same" cmp -s "$work/shots/keep.png" "$work/before.png"
+check "no half-written file is left" test "$(ls -A "$work/shots")" = keep.png
+check "the error names the file" grep -q "keep.png: File too large" "$work/error.txt"
+
+# A script from a file or from standard input, longer than one argument may be.
+{
+    printf 'wait:0 %.0s' {1..20000}
+    printf 'Space\r\nwait:3\r\n'
+} >"$work/keys.txt"
+check "the script file is longer than 128 KiB" test "$(wc -c <"$work/keys.txt")" -gt 131072
+"$program" --headless --keys-file "$work/keys.txt" --settle 0 --dump-text >"$work/file.txt"
+check "a script file reaches the menu" grep -q "^ *ДЕМОНСТРАЦИЯ$" "$work/file.txt"
+"$program" --headless --keys-file - --settle 0 --dump-text <"$work/keys.txt" >"$work/stdin.txt"
+check "a script on stdin does the same" cmp -s "$work/file.txt" "$work/stdin.txt"
+printf 'Space\nwait:3\nJump\n' >"$work/bad.txt"
+"$program" --headless --keys-file "$work/bad.txt" 2>"$work/error.txt"
+check "a bad script file exits 2" test $? -eq 2
+check "its error names the file, the line and the token" \
+    grep -q "bad.txt: line 3: bad token Jump" "$work/error.txt"
+
 check "help exits 0" bash -c "\"$program\" --help >/dev/null"
 check "version exits 0" bash -c "\"$program\" --version >/dev/null"
 

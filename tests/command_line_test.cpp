@@ -33,7 +33,13 @@ TEST(key_script, names_the_bad_token) {
         {"F11", "F11"},
         {"F0", "F0"},
         {"\"a\"b", "\"a\"b"},
-        {"\"ok\" \"tab\there\"", "\"tab\there\""},
+        {"\"ok\" \"tab\there\"", "\"tab\\there\""},
+        {"wait:3600.5", "wait:3600.5"},
+        {"wait:1e300", "wait:1e300"},
+        {"\"\xc0\xaf\"", "\"\\xc0\\xaf\""},
+        {"\"\xed\xa0\x80\"", "\"\\xed\\xa0\\x80\""},
+        {"Space \"a\nb\"", "\"a\\nb\""},
+        {"Jump\x1b[2J", "Jump\\x1b[2J"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -41,6 +47,31 @@ TEST(key_script, names_the_bad_token) {
         EXPECT_NE(error.find(c.token), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
+}
+
+TEST(key_script, keeps_the_error_one_short_line) {
+    for (const std::string& script :
+         {"Space " + std::string(100000, 'x'), "\"" + std::string(100000, '\n'),
+          std::string(5000, '\x1b')}) {
+        std::string error;
+        EXPECT_FALSE(parse_key_script(script, error));
+        EXPECT_LT(error.size(), 200u) << error;
+        EXPECT_NE(error.find("…"), std::string::npos) << error;
+        for (const unsigned char c : error) EXPECT_GE(c, 32) << error;
+    }
+}
+
+TEST(key_script, names_the_line_of_a_bad_token_in_a_script_of_many_lines) {
+    std::string error;
+    EXPECT_FALSE(parse_key_script("Space wait:3\r\nDown Enter\r\nJump\r\n", error));
+    EXPECT_EQ(error, "line 3: bad token Jump (not a key name, a quoted string or wait:SECONDS)");
+}
+
+TEST(key_script, reads_waits_up_to_an_hour) {
+    std::string error;
+    const auto script = parse_key_script("wait:3600 Space wait:3600", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->length, 7200);
 }
 
 TEST(options, are_checked) {
@@ -67,6 +98,13 @@ TEST(options, are_checked) {
         {{"--picture", "a.png"}, false},
         {{"--headless", "--picture"}, false},
         {{"--headless", "--picture", ""}, false},
+        {{"--headless", "--settle", "3600"}, true},
+        {{"--headless", "--settle", "3600.5"}, false},
+        {{"--headless", "--settle", "1e300"}, false},
+        {{"--headless", "--keys-file", "/no/such/script"}, false},
+        {{"--headless", "--keys-file", "/dev/null"}, true},
+        {{"--headless", "--keys", "Space", "--keys-file", "/dev/null"}, false},
+        {{"--keys-file", "/dev/null"}, false},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"ballistics"};

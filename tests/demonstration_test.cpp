@@ -19,6 +19,13 @@ void demonstration_from_menu() {
     run_demonstration();
 }
 
+// A script wait of so many seconds, made of waits of an hour at most.
+std::string hours_of_waits(double seconds) {
+    std::string script;
+    for (; seconds > 3600; seconds -= 3600) script += "wait:3600 ";
+    return script + "wait:" + std::to_string(seconds);
+}
+
 const std::string stop_hint = "Для прекращения нажмите ПРОБЕЛ";
 const std::string hint_and_hit = stop_hint + std::string(40, ' ') + "попал!";
 
@@ -75,7 +82,7 @@ TEST(demonstration, puts_the_stars_on_whole_metres_of_the_upper_right_quarter) {
                 wait_seconds_or_key(float(start));
                 demonstration_from_menu();
             },
-            "wait:" + std::to_string(start + 0.5) + " Space");
+            hours_of_waits(start + 0.5) + " Space");
         const framebuffer& pixels = the_display().pixels;
         int stars = 0;
         for (int y = 0; y < screen_height; ++y)

@@ -1,3 +1,4 @@
+#include "screen/clock.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
 #include "tests/support.h"
@@ -45,12 +46,12 @@ TEST(poll_key, returns_at_once_and_costs_a_millisecond_of_an_idle_clock) {
     EXPECT_NEAR(virtual_time(), 0.001, 1e-9);
 }
 
-TEST(keyboard_buffer, keeps_64_keys_and_drops_the_rest_but_counts_them) {
+TEST(keyboard_buffer, keeps_15_keys_and_drops_the_rest_but_counts_them) {
     key_buffer keys;
-    for (int i = 0; i < 70; ++i) keys.press(std::string(1, char('0' + i % 10)));
-    EXPECT_EQ(keys.waiting.size(), 64u);
-    EXPECT_EQ(keys.waiting.back(), "3");
-    EXPECT_EQ(keys.presses, 70u);
+    for (int i = 0; i < 20; ++i) keys.press(std::string(1, char('a' + i)));
+    EXPECT_EQ(keys.waiting.size(), 15u);
+    EXPECT_EQ(keys.waiting.back(), "o");
+    EXPECT_EQ(keys.presses, 20u);
 }
 
 TEST(keyboard_buffer, a_long_typed_script_loses_no_key) {
@@ -72,6 +73,29 @@ TEST(wait_seconds_or_key, ends_only_on_a_key_pressed_during_the_wait) {
     EXPECT_DOUBLE_EQ(first_end, 0.5);
     EXPECT_DOUBLE_EQ(second_end, 1.5);
     EXPECT_EQ(key, " ");
+}
+
+// A script's keys wait for room in a full buffer, and the clock goes on meanwhile: a wait lasts
+// its time, and an animation step its 10 ms.
+TEST(keyboard_buffer, script_keys_waiting_for_room_let_the_clock_move_on) {
+    const std::string sixteen_tabs =
+        "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab";
+    double after_wait = 0, after_steps = 0;
+    std::size_t waiting = 0;
+    run_scripted(
+        [&] {
+            wait_seconds_or_key(0.5); // ends at once: 15 of the keys come
+            wait_seconds_or_key(2);   // the sixteenth has no room, so this lasts its time
+            after_wait = virtual_time();
+            for (int i = 0; i < 10; ++i) wait_animation_step();
+            after_steps = virtual_time();
+            waiting = the_display().keys.waiting.size();
+            for (;;) poll_key();
+        },
+        sixteen_tabs, 1);
+    EXPECT_DOUBLE_EQ(after_wait, 2);
+    EXPECT_NEAR(after_steps, 2.1, 1e-9);
+    EXPECT_EQ(waiting, 15u);
 }
 
 TEST(wait_seconds_or_key, lasts_its_time_without_a_key) {

@@ -254,6 +254,8 @@ without_window "no display, in a login session" 2 "" "--headless" \
     "${no_display[@]}" XDG_RUNTIME_DIR="$session_dir" "$program"
 without_window "no display, outside any session" 2 "" "--headless" \
     "${no_display[@]}" -u XDG_RUNTIME_DIR "$program"
+without_window "a display that is not there" 2 "" "display" \
+    env -u WAYLAND_DISPLAY DISPLAY=:65000 "$program"
 without_window "--help" 0 "--headless" "" "${no_display[@]}" "$program" --help
 without_window "--version" 0 "^ballistics [0-9]" "" "${no_display[@]}" "$program" --version
 without_window "unknown option" 2 "" "--frobnicate" "${no_display[@]}" "$program" --frobnicate

@@ -13,16 +13,23 @@ headless_backend::headless_backend(key_script s, double settle)
 // A script types faster than anyone could, so its keys wait for room in the buffer rather than
 // being dropped there.
 void headless_backend::deliver_keys(key_buffer& keys) {
-    while (next_key < script.keys.size() && script.keys[next_key].time <= clock &&
-           keys.waiting.size() < key_buffer::capacity)
+    while (key_due() && keys.waiting.size() < key_buffer::capacity)
         keys.press(script.keys[next_key++].key);
+    held_back = key_due();
 }
 
+// A due key that found the buffer full is not ready: the clock moves on as if none were due, or a
+// program waiting for time to pass would wait for ever.
 void headless_backend::wait(double deadline) {
-    if (next_key < script.keys.size() && script.keys[next_key].time <= clock) return;
+    if (key_due() && !held_back) return;
     if (deadline == until_key) deadline = clock + idle_poll_seconds;
-    if (next_key < script.keys.size()) deadline = std::min(deadline, script.keys[next_key].time);
+    if (next_key < script.keys.size() && !held_back)
+        deadline = std::min(deadline, script.keys[next_key].time);
     advance_to(deadline);
+}
+
+bool headless_backend::key_due() const {
+    return next_key < script.keys.size() && script.keys[next_key].time <= clock;
 }
 
 void headless_backend::advance_to(double time) {

@@ -18,10 +18,13 @@ class headless_backend final : public backend {
     const framebuffer& last_shown() const { return shown; }
 
   private:
+    bool key_due() const;
     void advance_to(double time);
 
     key_script script;
     std::size_t next_key = 0;
+    // The last delivery left a due key behind for want of room in the buffer.
+    bool held_back = false;
     double clock = 0;
     double end_time;
     framebuffer shown{};

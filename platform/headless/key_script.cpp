@@ -1,7 +1,9 @@
 #include "platform/headless/key_script.h"
 
 #include "platform/cp866.h"
+#include "platform/printable.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -13,6 +15,12 @@ std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+// Blanks between tokens; a carriage return counts, so that a script file saved with CR LF reads
+// the same.
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 } // namespace
@@ -56,12 +64,22 @@ std::optional<key_script> parse_key_script(std::string_view text, std::string& e
     key_script script;
     std::size_t pos = 0;
     auto bad = [&](std::string_view token, std::string_view why) {
-        error = "bad token in --keys: " + std::string(token) + " (" + std::string(why) + ")";
+        error.clear();
+        // A script from a file may run over many lines; one given on the command line rarely does.
+        if (text.find('\n') != std::string_view::npos) {
+            const auto before = text.substr(0, std::size_t(token.data() - text.data()));
+            error =
+                "line " + std::to_string(1 + std::count(before.begin(), before.end(), '\n')) + ": ";
+        }
+        error += "bad token " + printable(token) + " (" + std::string(why) + ")";
         return std::nullopt;
     };
+    auto end_of_token = [&](std::size_t from) {
+        while (from < text.size() && !is_blank(text[from])) ++from;
+        return from;
+    };
     for (;;) {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n'))
-            ++pos;
+        while (pos < text.size() && is_blank(text[pos])) ++pos;
         if (pos >= text.size()) return script;
         const std::size_t start = pos;
         if (text[pos] == '"') {
@@ -71,19 +89,22 @@ std::optional<key_script> parse_key_script(std::string_view text, std::string& e
             const std::string_view inside = text.substr(start + 1, close - start - 1);
             std::vector<key_press> typed;
             for (std::size_t i = 0; i < inside.size();) {
-                const int c = cp866_from_unicode(next_utf8(inside, i));
+                const std::size_t from = i;
+                const char32_t u = next_utf8(inside, i);
+                if (u == U'\uFFFD' && inside.substr(from, i - from) != "\xEF\xBF\xBD")
+                    return bad(token, "malformed UTF-8");
+                const int c = cp866_from_unicode(u);
                 if (c < 32 || c == 127) return bad(token, "a character the keyboard cannot type");
                 typed.push_back(key_press(1, char(c)));
             }
             for (auto& key : typed) script.keys.push_back({script.length, std::move(key)});
             pos = close + 1;
-            if (pos < text.size() && text[pos] != ' ' && text[pos] != '\t' && text[pos] != '\n')
-                return bad(text.substr(start, text.find(' ', pos) - start),
+            if (pos < text.size() && !is_blank(text[pos]))
+                return bad(text.substr(start, end_of_token(pos) - start),
                            "a blank must follow the string");
             continue;
         }
-        while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t' && text[pos] != '\n')
-            ++pos;
+        pos = end_of_token(pos);
         const std::string_view token = text.substr(start, pos - start);
         if (lower(token.substr(0, 5)) == "wait:") {
             const std::string number(token.substr(5));
@@ -91,6 +112,8 @@ std::optional<key_script> parse_key_script(std::string_view text, std::string& e
             const double seconds = std::strtod(number.c_str(), &end);
             if (number.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0)
                 return bad(token, "wait takes a number of seconds, 0 or more");
+            // A longer wait is a mistake, and the runner would take practically for ever.
+            if (seconds > 3600) return bad(token, "a wait lasts at most 3600 seconds");
             script.length += seconds;
         } else if (auto key = named_key(token)) {
             script.keys.push_back({script.length, std::move(*key)});

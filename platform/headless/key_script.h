@@ -18,8 +18,9 @@ struct key_script {
     double length = 0;
 };
 
-// Reads a script of key names, double-quoted strings and `wait:SECONDS`, separated by blanks.
-// On a malformed script returns nothing and names the bad token in `error`.
+// Reads a script of key names, double-quoted strings and `wait:SECONDS` (at most an hour),
+// separated by blanks. On a malformed script returns nothing and names the bad token in `error`,
+// escaped and cut short so that the message stays one short line.
 std::optional<key_script> parse_key_script(std::string_view text, std::string& error);
 
 // The press a key name stands for (Up, Enter, F1, ... in any case), if it names one.

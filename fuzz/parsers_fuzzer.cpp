@@ -1,0 +1,58 @@
+// Feeds the key-script reader and the command line reader with the input, and checks what they
+// promise: a script's keys come in time order within its length, and a refusal is one short
+// line with nothing in it that a terminal would act on.
+#include "platform/headless/key_script.h"
+#include "platform/printable.h"
+#include "program/options.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+void check_message(const std::string& error) {
+    if (error.empty() || error.size() > 400) __builtin_trap();
+    for (const unsigned char c : error)
+        if (c < 32 || c == 127) __builtin_trap();
+}
+
+void check_script(std::string_view text) {
+    std::string error;
+    const auto script = parse_key_script(text, error);
+    if (!script) return check_message(error);
+    double last = 0;
+    for (const auto& key : script->keys) {
+        if (key.time < last || key.time > script->length || key.key.empty()) __builtin_trap();
+        last = key.time;
+    }
+}
+
+// The input split at NUL bytes is the command line. A script file would be read from the disk
+// or from the fuzzer's own standard input, so --keys-file is given as --keys.
+void check_options(std::string_view text) {
+    std::vector<std::string> words = {"ballistics"};
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\0', start);
+        words.emplace_back(text.substr(start, end - start));
+        if (words.back() == "--keys-file") words.back() = "--keys";
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    std::vector<const char*> argv;
+    for (const auto& w : words) argv.push_back(w.c_str());
+    std::string error;
+    if (!parse_options(int(argv.size()), argv.data(), error)) check_message(error);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    check_script(text);
+    check_options(text);
+    check_message("x" + printable(text));
+    return 0;
+}

@@ -1,0 +1,112 @@
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own for each test, removed afterwards.
+class atomic_file : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/ballistics-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string path(const char* name) const { return (folder / name).string(); }
+    std::size_t files() const {
+        return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    }
+
+    fs::path folder;
+};
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void put(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+file_writer writing(const char* text) {
+    return [text](std::FILE* file, std::string&) { return std::fputs(text, file) >= 0; };
+}
+
+// Writes a part of the file and then fails, as a full disk would.
+bool failing_half_way(std::FILE* file, std::string& error) {
+    std::fputs("half a pic", file);
+    std::fflush(file);
+    error = "No space left on device";
+    return false;
+}
+
+} // namespace
+
+TEST_F(atomic_file, writes_a_new_file_with_the_usual_permissions) {
+    std::string error;
+    ASSERT_EQ(
+        write_file_atomically(path("a.png"), existing_file::replace, writing("picture"), error),
+        write_outcome::written)
+        << error;
+    EXPECT_EQ(contents(path("a.png")), "picture");
+    EXPECT_EQ(files(), 1u);
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat written {};
+    ASSERT_EQ(stat(path("a.png").c_str(), &written), 0);
+    EXPECT_EQ(written.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST_F(atomic_file, replaces_an_older_file_only_once_the_new_one_is_whole) {
+    put(path("a.png"), "old picture");
+    std::string error;
+    EXPECT_EQ(write_file_atomically(path("a.png"), existing_file::replace, failing_half_way, error),
+              write_outcome::failed);
+    EXPECT_EQ(error, path("a.png") + ": No space left on device");
+    EXPECT_EQ(contents(path("a.png")), "old picture");
+    EXPECT_EQ(files(), 1u);
+    EXPECT_EQ(write_file_atomically(path("a.png"), existing_file::replace, writing("new"), error),
+              write_outcome::written);
+    EXPECT_EQ(contents(path("a.png")), "new");
+    EXPECT_EQ(files(), 1u);
+}
+
+TEST_F(atomic_file, leaves_a_taken_name_alone_when_asked_to_keep_it) {
+    put(path("a.png"), "old picture");
+    std::string error;
+    EXPECT_EQ(write_file_atomically(path("a.png"), existing_file::keep, writing("new"), error),
+              write_outcome::name_taken);
+    EXPECT_EQ(contents(path("a.png")), "old picture");
+    EXPECT_EQ(write_file_atomically(path("b.png"), existing_file::keep, writing("new"), error),
+              write_outcome::written);
+    EXPECT_EQ(contents(path("b.png")), "new");
+    EXPECT_EQ(files(), 2u);
+}
+
+TEST_F(atomic_file, replaces_nothing_but_a_regular_file) {
+    fs::create_directory(path("folder"));
+    put(path("target"), "kept");
+    fs::create_symlink(path("target"), path("link"));
+    for (const char* name : {"folder", "link", "no/such/folder/a.png"}) {
+        std::string error;
+        EXPECT_EQ(write_file_atomically(path(name), existing_file::replace, writing("new"), error),
+                  write_outcome::failed)
+            << name;
+        EXPECT_EQ(error.rfind(path(name) + ": ", 0), 0u) << error;
+    }
+    EXPECT_TRUE(fs::is_directory(path("folder")));
+    EXPECT_TRUE(fs::is_symlink(path("link")));
+    EXPECT_EQ(contents(path("target")), "kept");
+    EXPECT_EQ(files(), 3u);
+}
