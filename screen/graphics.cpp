@@ -51,8 +51,18 @@ void fill_pixels(pixel_point a, pixel_point b, int colour) {
               x1 = std::min(std::max(a.x, b.x), screen_width - 1);
     const int y0 = std::max(std::min(a.y, b.y), 0),
               y1 = std::min(std::max(a.y, b.y), screen_height - 1);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) set_pixel(x, y, colour);
+    if (x0 > x1 || y0 > y1) return;
+    // Row by row: a box is most of what the lessons draw and erase, pixel by pixel the most
+    // costly. A row already in the colour changes nothing and so does not count as drawing.
+    display& d = the_display();
+    const auto paint = static_cast<std::uint8_t>(colour);
+    for (int y = y0; y <= y1; ++y) {
+        std::uint8_t* const first = &d.pixels[std::size_t(y) * screen_width + std::size_t(x0)];
+        std::uint8_t* const last = first + (x1 - x0 + 1);
+        if (std::all_of(first, last, [&](std::uint8_t at) { return at == paint; })) continue;
+        std::fill(first, last, paint);
+        d.dirty = d.drawn_since_poll = true;
+    }
 }
 
 // Midpoint ellipse, in whole pixels; a zero half-axis degenerates into a line or a point.
