@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/viewport.h"
 
 #include <cstdint>
 
@@ -10,3 +11,9 @@
 // `out` receives w × h pixels as 0xFFRRGGBB, row by row, `pitch` pixels from one row to the next.
 void sharp_scale(const framebuffer& pixels, const std::uint32_t (&palette)[16], int w, int h,
                  std::uint32_t* out, int pitch);
+
+// The same, but only the part of the w × h result that the source pixels in `changed` reach
+// (blended edges included) is written; returns that part, empty if `changed` is. The rest of
+// `out` keeps the earlier result, which this completes exactly as a whole `sharp_scale` would.
+screen_rect sharp_scale_part(const framebuffer& pixels, const std::uint32_t (&palette)[16], int w,
+                             int h, const screen_rect& changed, std::uint32_t* out, int pitch);
