@@ -1,9 +1,9 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/png_file.h"
-#include "platform/window/sdl_backend.h"
 #include "program/options.h"
 #include "program/screens.h"
 #include "program/text_dump.h"
+#include "program/window_module.h"
 #include "screen/display.h"
 
 #include <cstdio>
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     if (o->headless) {
         platform = std::make_unique<headless_backend>(o->keys, o->settle);
     } else {
-        platform = open_sdl_window(o->fullscreen, error);
+        platform = open_window(o->fullscreen, error);
         if (!platform) {
             std::fprintf(stderr, "ballistics: %s\n", error.c_str());
             return 2;
