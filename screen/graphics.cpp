@@ -3,8 +3,10 @@
 #include "screen/display.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -55,12 +57,13 @@ void fill_pixels(pixel_point a, pixel_point b, int colour) {
     // Row by row: a box is most of what the lessons draw and erase, pixel by pixel the most
     // costly. A row already in the colour changes nothing and so does not count as drawing.
     display& d = the_display();
-    const auto paint = static_cast<std::uint8_t>(colour);
+    const std::size_t width = std::size_t(x1 - x0 + 1);
+    std::array<std::uint8_t, screen_width> solid;
+    std::memset(solid.data(), colour, width);
     for (int y = y0; y <= y1; ++y) {
-        std::uint8_t* const first = &d.pixels[std::size_t(y) * screen_width + std::size_t(x0)];
-        std::uint8_t* const last = first + (x1 - x0 + 1);
-        if (std::all_of(first, last, [&](std::uint8_t at) { return at == paint; })) continue;
-        std::fill(first, last, paint);
+        std::uint8_t* const row = &d.pixels[std::size_t(y) * screen_width + std::size_t(x0)];
+        if (std::memcmp(row, solid.data(), width) == 0) continue;
+        std::memcpy(row, solid.data(), width);
         d.dirty = d.drawn_since_poll = true;
     }
 }

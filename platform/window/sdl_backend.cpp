@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -169,12 +170,16 @@ class sdl_backend final : public backend {
             const double time = now();
             if (!pending.empty() || time >= deadline) return;
             const double until = present_pending ? std::min(deadline, next_frame) : deadline;
-            const int ms =
-                until == until_key
-                    ? -1
-                    : int(std::clamp(std::ceil((until - time) * 1000), 1.0, double(INT_MAX)));
+            // The queue's timeout is in whole milliseconds; the last fraction of one is slept
+            // out, so that frames keep an even pace.
+            const double ms = (until - time) * 1000;
+            if (ms < 1) {
+                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+                continue;
+            }
+            const int timeout = until == until_key ? -1 : int(std::min(ms, double(INT_MAX)));
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, ms)) handle(event);
+            if (SDL_WaitEventTimeout(&event, timeout)) handle(event);
         }
     }
 
