@@ -69,6 +69,14 @@ screen_rect sharp_scale_part(const framebuffer& pixels, const std::uint32_t (&pa
     int upper_row = -1, lower_row = -1;
     for (int y = top; y < bottom; ++y) {
         const tap& t = rows[std::size_t(y)];
+        std::uint32_t* line = out + std::size_t(y) * std::size_t(pitch);
+        // Rows within one enlarged source row are alike: only the first is worked out.
+        if (y > top && t.weight == 0 && rows[std::size_t(y - 1)].weight == 0 &&
+            rows[std::size_t(y - 1)].first == t.first) {
+            const std::uint32_t* above = line - pitch;
+            std::copy(above + left, above + right, line + left);
+            continue;
+        }
         if (t.first == lower_row) {
             std::swap(upper, lower);
             std::swap(upper_row, lower_row);
@@ -82,7 +90,6 @@ screen_rect sharp_scale_part(const framebuffer& pixels, const std::uint32_t (&pa
             lower_row = t.second;
         }
         const wide_row& second = t.second == upper_row ? upper : lower;
-        std::uint32_t* line = out + std::size_t(y) * std::size_t(pitch);
         for (int x = left; x < right; ++x) {
             std::uint32_t colour = 0xFF000000u;
             for (int c = 0; c < 3; ++c) {
