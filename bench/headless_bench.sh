@@ -13,7 +13,7 @@ if [[ $# -lt 1 || $# -gt 2 || ! -x $1 ]]; then
     exit 2
 fi
 program=$(realpath "$1")
-runs=${2:-21}
+runs=${2:-51}
 here=$(dirname "$(realpath "$0")")
 
 tour='Space wait:3 Down Enter wait:0.5 "10.59" Enter wait:4 Space wait:0.5 "12" Enter wait:4 Esc
@@ -22,16 +22,22 @@ tour='Space wait:3 Down Enter wait:0.5 "10.59" Enter wait:4 Space wait:0.5 "12" 
 tour_seconds=18
 to_demonstration='Space wait:3 Enter'
 
-wall_us() { "$here/wall_time.py" "$runs" "$@"; }
+wall_us() { "$here/wall_time.py" "$runs" "$@" | cut -d' ' -f1; }
+least_cpu_us() { "$here/wall_time.py" "$runs" "$@" | cut -d' ' -f3; }
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 |
+        awk '/Collected :/ {print $NF}'
+}
 
 tour_us=$(wall_us "$program" --headless --keys "$tour")
 start_us=$(wall_us "$program" --headless --settle 0)
 nothing_us=$(wall_us /bin/true)
 memory=$(/usr/bin/time -f %M "$program" --headless --keys "$tour" 2>&1 >/dev/null | tail -n 1)
-# The flight alone: the demonstration run through its flight, less the same run stopped as
-# the flight begins.
-flight_us=$(wall_us "$program" --headless --keys "$to_demonstration" --settle 2.4)
-before_us=$(wall_us "$program" --headless --keys "$to_demonstration" --settle 0)
+# The flight alone: the demonstration run through its flight, less the same run stopped as the
+# flight begins; in the least CPU time of the runs, which the noise of starting a process
+# disturbs least, and in instructions.
+flight_us=$(least_cpu_us "$program" --headless --keys "$to_demonstration" --settle 2.4)
+before_us=$(least_cpu_us "$program" --headless --keys "$to_demonstration" --settle 0)
 
 echo "headless runner, medians of $runs runs:"
 awk -v us="$tour_us" -v lesson="$tour_seconds" 'BEGIN {
@@ -40,12 +46,11 @@ awk -v us="$tour_us" -v lesson="$tour_seconds" 'BEGIN {
 awk -v us="$start_us" -v t="$nothing_us" 'BEGIN {
     printf "  start-up to exit (--settle 0): %.2f ms (/bin/true: %.2f ms)\n", us / 1000, t / 1000 }'
 echo "  memory of the tour:          $((memory / 1024)).$(((memory % 1024) * 10 / 1024)) MiB"
-awk -v f="$flight_us" -v b="$before_us" 'BEGIN {
-    printf "  the demonstration flight:    %.2f ms for 2.19 s of lesson, %.3f %% of a core\n",
-        (f - b) / 1000, (f - b) / 1e6 / 2.19 * 100 }'
-if command -v valgrind >/dev/null; then
-    instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" --headless \
-        --keys "$tour" 2>&1 | awk '/Collected :/ {print $NF}')
-    awk -v n="$instructions" 'BEGIN { printf "  tour under callgrind:        %.1f M instructions\n",
-        n / 1e6 }'
-fi
+flight_instructions=$(($(instructions "$program" --headless --keys "$to_demonstration" --settle 2.4) -
+    $(instructions "$program" --headless --keys "$to_demonstration" --settle 0)))
+tour_instructions=$(instructions "$program" --headless --keys "$tour")
+awk -v f="$flight_us" -v b="$before_us" -v n="$flight_instructions" 'BEGIN {
+    printf "  the demonstration flight:    %.2f ms of CPU for 2.19 s of lesson (%.3f %% of a core),",
+        (f - b) / 1000, (f - b) / 1e6 / 2.19 * 100
+    printf " %.2f M instructions\n", n / 1e6 }'
+awk -v n="$tour_instructions" 'BEGIN { printf "  tour under callgrind:        %.1f M instructions\n", n / 1e6 }'

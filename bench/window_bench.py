@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Measures the real window from the outside, as a user's machine sees it.
 
-    bench/window_bench.py BUILD/ballistics [RUNS]
+    bench/window_bench.py BUILD/ballistics [RUNS [OPTION...]]
 
 Needs an X server in DISPLAY (bench/run.sh starts a private Xvfb) and xdotool. Watches the
 window through the X server's DAMAGE extension, which reports every picture the program puts
@@ -9,7 +9,8 @@ in the window, and the process through /proc. Each run starts the program, and m
 the time from the start of the process to the first picture that is not black; the CPU of the
 title scene's lamp cycle; the CPU at the menu, where nothing moves; the CPU and the time between
 frames during the demonstration's flight; the CPU while the hit waits for Space; the memory and
-threads. Prints the median of the runs for each.
+threads. Prints the median of the runs for each, and the runs' own figures after it. OPTIONs
+go to the program (--fullscreen).
 """
 
 import ctypes
@@ -166,12 +167,12 @@ def frames_between(times, start, end):
     return [(b - a) * 1000 for a, b in zip(frames, frames[1:])]
 
 
-def one_run(program, folder):
+def one_run(command, folder):
     watcher = Watcher()
     first = []
     watcher.on_damage = lambda now: first or (watcher.shows_a_picture() and first.append(now))
     start = time.monotonic()
-    process = subprocess.Popen([program], cwd=folder, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(command, cwd=folder, stderr=subprocess.DEVNULL)
     pid = process.pid
     figures = {}
     try:
@@ -219,14 +220,14 @@ def one_run(program, folder):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit("usage: window_bench.py BUILD/ballistics [RUNS]")
-    program = os.path.realpath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) == 3 else 3
+    if len(sys.argv) < 2:
+        sys.exit("usage: window_bench.py BUILD/ballistics [RUNS [OPTION...]]")
+    command = [os.path.realpath(sys.argv[1])] + sys.argv[3:]
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     results = []
     with tempfile.TemporaryDirectory() as folder:
         for _ in range(runs):
-            results.append(one_run(program, folder))
+            results.append(one_run(command, folder))
     for key in results[0]:
         values = [r[key] for r in results]
         print(f"  {key:28} {statistics.median(values):8.2f}   "
