@@ -170,14 +170,14 @@ class sdl_backend final : public backend {
             const double time = now();
             if (!pending.empty() || time >= deadline) return;
             const double until = present_pending ? std::min(deadline, next_frame) : deadline;
-            // The queue's timeout is in whole milliseconds; the last fraction of one is slept
-            // out, so that frames keep an even pace.
+            // The queue counts its timeout in whole milliseconds of its own clock, and may
+            // wake one late; the last two are slept out, so that frames keep an even pace.
             const double ms = (until - time) * 1000;
-            if (ms < 1) {
+            if (ms < 2) {
                 std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
                 continue;
             }
-            const int timeout = until == until_key ? -1 : int(std::min(ms, double(INT_MAX)));
+            const int timeout = until == until_key ? -1 : int(std::min(ms - 1, double(INT_MAX)));
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, timeout)) handle(event);
         }
@@ -380,8 +380,6 @@ std::unique_ptr<backend> open_sdl_window(bool fullscreen, std::string& error) {
     if (!driver_chosen && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("WAYLAND_SOCKET") &&
         !std::getenv("XDG_RUNTIME_DIR"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
-    // The window's own surface in the system's shared memory, not an OpenGL texture behind it.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     signals_as_quit_events();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -397,6 +395,10 @@ std::unique_ptr<backend> open_sdl_window(bool fullscreen, std::string& error) {
         error = "cannot open a display; use --headless to run without one";
         return nullptr;
     }
+    // On X the window's own surface, in memory shared with the server, rather than an OpenGL
+    // texture behind it. Other systems have no such surface and keep SDL's texture.
+    if (driver && std::strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const screen_rect size = first_window_size();
     SDL_Window* window = SDL_CreateWindow("Баллистика", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, size.w, size.h,
