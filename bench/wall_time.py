@@ -1,6 +1,5 @@
 #!/usr/bin/env python3
-"""The median wall time, the median CPU time (user + system) and the least CPU time of a command
-over RUNS runs, in microseconds, its output dropped.
+"""The median wall time of a command over RUNS runs, in microseconds, its output dropped.
 
     bench/wall_time.py RUNS COMMAND [ARGUMENT...]
 
@@ -16,11 +15,10 @@ import time
 runs, command = int(sys.argv[1]), sys.argv[2:]
 null = os.open(os.devnull, os.O_WRONLY)
 actions = [(os.POSIX_SPAWN_DUP2, null, 1), (os.POSIX_SPAWN_DUP2, null, 2)]
-wall, cpu = [], []
+wall = []
 for _ in range(runs):
     start = time.perf_counter()
     pid = os.posix_spawn(command[0], command, os.environ, file_actions=actions)
-    _, _, usage = os.wait4(pid, 0)
+    os.waitpid(pid, 0)
     wall.append((time.perf_counter() - start) * 1e6)
-    cpu.append((usage.ru_utime + usage.ru_stime) * 1e6)
-print(round(statistics.median(wall)), round(statistics.median(cpu)), round(min(cpu)))
+print(round(statistics.median(wall)))
