@@ -294,7 +294,7 @@ class sdl_backend final : public backend {
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (!surface) return;
         const screen_rect target = picture_rect(surface->w, surface->h, whole_multiples);
-        if (surface != drawn_on || target != drawn_at) whole = true;
+        if (surface != drawn_on || target != drawn_at || palette != drawn_in) whole = true;
         const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                             surface->format->format == SDL_PIXELFORMAT_ARGB8888;
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -336,6 +336,7 @@ class sdl_backend final : public backend {
         drawn = frame;
         drawn_on = surface;
         drawn_at = target;
+        drawn_in = palette;
         whole = false;
         present_pending = false;
     }
@@ -346,10 +347,12 @@ class sdl_backend final : public backend {
     // Whether the picture is kept to whole multiples of its 350 lines.
     bool whole_multiples = false;
     framebuffer frame{};
-    // What the window shows, where and on which surface, so that a frame redraws only changes.
+    // What the window shows, where, on which surface and in which colours, so that a frame
+    // redraws only changes.
     framebuffer drawn{};
     const SDL_Surface* drawn_on = nullptr;
     screen_rect drawn_at{};
+    const std::uint32_t (*drawn_in)[16] = nullptr;
     // The window must be drawn whole: at first, and after a change of size or mode.
     bool whole = true;
     // The picture in ARGB for a surface of another pixel format, to be converted into it.
