@@ -30,15 +30,12 @@ double median_ms(int runs, auto&& draw) {
 int main() {
     auto pixels = std::make_unique<framebuffer>();
     for (std::size_t i = 0; i < pixels->size(); ++i) (*pixels)[i] = std::uint8_t(i * 7 % 16);
-    const struct {
-        int w, h;
-    } sizes[] = {{933, 700}, {1280, 960}, {1440, 1080}, {2880, 2160}};
+    const struct { int w, h; } sizes[] = {{933, 700}, {1280, 960}, {1440, 1080}, {2880, 2160}};
     std::printf("drawing the picture in software, medians of 21 runs:\n");
     for (const auto& s : sizes) {
         std::vector<std::uint32_t> out(std::size_t(s.w) * std::size_t(s.h));
-        const double whole = median_ms(21, [&] {
-            sharp_scale(*pixels, ega_palette, s.w, s.h, out.data(), s.w);
-        });
+        const double whole =
+            median_ms(21, [&] { sharp_scale(*pixels, ega_palette, s.w, s.h, out.data(), s.w); });
         // A flight's frame: the shell's new point and the target box moved by a pixel.
         const double flight = median_ms(21, [&] {
             sharp_scale_part(*pixels, ega_palette, s.w, s.h, {200, 100, 1, 1}, out.data(), s.w);
