@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Runs the benchmarks of waiting, pacing and key latency in the real window, under one private
-# Xvfb. Builds nothing: give it a build folder where ballistics and bench/timing_bench are built.
+# Runs every benchmark of the lesson and prints its figures with the conditions they were
+# measured under: the real window under one private Xvfb (start, memory, CPU while waiting and
+# while a shell flies, the pace of frames, 219 animation steps, key latency), the cost of drawing
+# the picture in software, and the headless runner (speed, start-up, instructions).
+# Builds nothing: give it a build folder where the program and the benchmarks are built.
 #
-#   bench/run.sh BUILD
+#   bench/run.sh BUILD [RUNS]
 set -euo pipefail
 
-if [[ $# -ne 1 || ! -x $1/ballistics || ! -x $1/bench/timing_bench ]]; then
-    echo "usage: $0 BUILD (with BUILD/ballistics and BUILD/bench/timing_bench built)" >&2
+if [[ $# -lt 1 || $# -gt 2 || ! -x $1/ballistics || ! -x $1/bench/timing_bench ]]; then
+    echo "usage: $0 BUILD [RUNS] (with BUILD/ballistics and BUILD/bench/timing_bench built)" >&2
     exit 2
 fi
 build=$(realpath "$1")
+runs=${2:-3}
 here=$(dirname "$(realpath "$0")")
 
 work=$(mktemp -d)
@@ -27,6 +31,24 @@ trap cleanup EXIT
 source "$here/../scripts/x_session.sh"
 start_private_x "$work"
 
-"$here/idle_cpu.sh" --display "$DISPLAY" "$build/ballistics"
+echo "conditions: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores of" \
+    "$(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "  build: $(awk -F= '/^CMAKE_BUILD_TYPE:/ {print $2}' "$build/CMakeCache.txt"), SDL" \
+    "$(pkg-config --modversion sdl2 2>/dev/null || echo '?'), Xvfb 1280 x 1024 x 24 without a" \
+    "window manager, so the window is 1280 x 984 with the picture 1280 x 960"
+echo
+echo "the window, medians of $runs runs (each run's figures in brackets):"
+"$here/window_bench.py" "$build/ballistics" "$runs" | tee "$work/window.txt"
+echo "the window in full screen, 1280 x 1024 with the picture 1280 x 960:"
+"$here/window_bench.py" "$build/ballistics" "$runs" --fullscreen
 echo
 "$build/bench/timing_bench"
+echo
+[[ -x $build/bench/scale_bench ]] && "$build/bench/scale_bench" && echo
+"$here/headless_bench.sh" "$build/ballistics" | tee "$work/headless.txt"
+echo
+# The same flight side by side: what the window adds to the lesson's own work.
+awk '/flight, % of a core/ { window = $6 } /the demonstration flight:/ { gsub(/[(]/, ""); headless = $(NF - 7) }
+    END { printf "the flight side by side: the window %.2f %% of a core, headless %.3f %%", window, headless
+          if (headless > 0) printf ", %.0f times as much", window / headless
+          printf "\n" }' "$work/window.txt" "$work/headless.txt"

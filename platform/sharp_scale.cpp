@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,45 +34,63 @@ std::vector<tap> taps(int source, int size) {
 using wide_row = std::vector<std::array<std::uint16_t, 3>>;
 
 void scale_across(const framebuffer& pixels, const std::uint32_t (&palette)[16], int row,
-                  const std::vector<tap>& columns, wide_row& out) {
+                  const std::vector<tap>& columns, int from, int to, wide_row& out) {
     const std::uint8_t* source = &pixels[std::size_t(row) * screen_width];
-    for (std::size_t x = 0; x < columns.size(); ++x) {
-        const tap& t = columns[x];
+    for (int x = from; x < to; ++x) {
+        const tap& t = columns[std::size_t(x)];
         const std::uint32_t a = palette[source[t.first] & 15], b = palette[source[t.second] & 15];
         for (int c = 0; c < 3; ++c) {
             const int shift = 16 - 8 * c;
-            out[x][c] = std::uint16_t(((a >> shift) & 255) * (256 - t.weight) +
-                                      ((b >> shift) & 255) * t.weight);
+            out[std::size_t(x)][c] = std::uint16_t(((a >> shift) & 255) * (256 - t.weight) +
+                                                   ((b >> shift) & 255) * t.weight);
         }
     }
 }
 
+// The outputs [from, to) whose taps reach any of the sources [first, last].
+std::pair<int, int> reached(const std::vector<tap>& taps, int first, int last) {
+    const auto from = std::partition_point(taps.begin(), taps.end(),
+                                           [&](const tap& t) { return t.second < first; });
+    const auto to =
+        std::partition_point(from, taps.end(), [&](const tap& t) { return t.first <= last; });
+    return {int(from - taps.begin()), int(to - taps.begin())};
+}
+
 } // namespace
 
-void sharp_scale(const framebuffer& pixels, const std::uint32_t (&palette)[16], int w, int h,
-                 std::uint32_t* out, int pitch) {
-    if (w <= 0 || h <= 0) return;
+screen_rect sharp_scale_part(const framebuffer& pixels, const std::uint32_t (&palette)[16], int w,
+                             int h, const screen_rect& changed, std::uint32_t* out, int pitch) {
+    if (w <= 0 || h <= 0 || changed.w <= 0 || changed.h <= 0) return {0, 0, 0, 0};
     const std::vector<tap> columns = taps(screen_width, w), rows = taps(screen_height, h);
+    const auto [left, right] = reached(columns, changed.x, changed.x + changed.w - 1);
+    const auto [top, bottom] = reached(rows, changed.y, changed.y + changed.h - 1);
     // Neighbouring output rows mostly share their source rows, so the last two stay scaled.
     wide_row upper(static_cast<std::size_t>(w)), lower(static_cast<std::size_t>(w));
     int upper_row = -1, lower_row = -1;
-    for (int y = 0; y < h; ++y) {
+    for (int y = top; y < bottom; ++y) {
         const tap& t = rows[std::size_t(y)];
+        std::uint32_t* line = out + std::size_t(y) * std::size_t(pitch);
+        // Rows within one enlarged source row are alike: only the first is worked out.
+        if (y > top && t.weight == 0 && rows[std::size_t(y - 1)].weight == 0 &&
+            rows[std::size_t(y - 1)].first == t.first) {
+            const std::uint32_t* above = line - pitch;
+            std::copy(above + left, above + right, line + left);
+            continue;
+        }
         if (t.first == lower_row) {
             std::swap(upper, lower);
             std::swap(upper_row, lower_row);
         }
         if (t.first != upper_row) {
-            scale_across(pixels, palette, t.first, columns, upper);
+            scale_across(pixels, palette, t.first, columns, left, right, upper);
             upper_row = t.first;
         }
         if (t.second != lower_row && t.second != upper_row) {
-            scale_across(pixels, palette, t.second, columns, lower);
+            scale_across(pixels, palette, t.second, columns, left, right, lower);
             lower_row = t.second;
         }
         const wide_row& second = t.second == upper_row ? upper : lower;
-        std::uint32_t* line = out + std::size_t(y) * std::size_t(pitch);
-        for (int x = 0; x < w; ++x) {
+        for (int x = left; x < right; ++x) {
             std::uint32_t colour = 0xFF000000u;
             for (int c = 0; c < 3; ++c) {
                 const std::uint32_t v =
@@ -83,6 +102,12 @@ void sharp_scale(const framebuffer& pixels, const std::uint32_t (&palette)[16], 
             line[x] = colour;
         }
     }
+    return {left, top, right - left, bottom - top};
+}
+
+void sharp_scale(const framebuffer& pixels, const std::uint32_t (&palette)[16], int w, int h,
+                 std::uint32_t* out, int pitch) {
+    sharp_scale_part(pixels, palette, w, h, {0, 0, screen_width, screen_height}, out, pitch);
 }
 
 std::vector<std::uint32_t> sharp_picture(const framebuffer& pixels,

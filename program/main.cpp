@@ -3,10 +3,10 @@
 #include "platform/png_file.h"
 #include "platform/sharp_scale.h"
 #include "platform/viewport.h"
-#include "platform/window/sdl_backend.h"
 #include "program/options.h"
 #include "program/screens.h"
 #include "program/text_dump.h"
+#include "program/window_module.h"
 #include "screen/display.h"
 
 #include <cerrno>
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         headless = runner.get();
         platform = std::move(runner);
     } else {
-        platform = open_sdl_window({o->fullscreen, o->integer_scale, o->projector}, error);
+        platform = open_window({o->fullscreen, o->integer_scale, o->projector}, error);
         if (!platform) {
             std::fprintf(stderr, "ballistics: %s\n", error.c_str());
             return 2;

@@ -3,8 +3,10 @@
 #include "screen/display.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -51,8 +53,19 @@ void fill_pixels(pixel_point a, pixel_point b, int colour) {
               x1 = std::min(std::max(a.x, b.x), screen_width - 1);
     const int y0 = std::max(std::min(a.y, b.y), 0),
               y1 = std::min(std::max(a.y, b.y), screen_height - 1);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) set_pixel(x, y, colour);
+    if (x0 > x1 || y0 > y1) return;
+    // Row by row: a box is most of what the lessons draw and erase, pixel by pixel the most
+    // costly. A row already in the colour changes nothing and so does not count as drawing.
+    display& d = the_display();
+    const std::size_t width = std::size_t(x1 - x0 + 1);
+    std::array<std::uint8_t, screen_width> solid;
+    std::memset(solid.data(), colour, width);
+    for (int y = y0; y <= y1; ++y) {
+        std::uint8_t* const row = &d.pixels[std::size_t(y) * screen_width + std::size_t(x0)];
+        if (std::memcmp(row, solid.data(), width) == 0) continue;
+        std::memcpy(row, solid.data(), width);
+        d.dirty = d.drawn_since_poll = true;
+    }
 }
 
 // Midpoint ellipse, in whole pixels; a zero half-axis degenerates into a line or a point.

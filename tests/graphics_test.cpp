@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -167,4 +168,50 @@ TEST(drawing, boxes_end_the_pen_at_their_second_corner) {
     in_shared_window([] { clear_screen(); });
     EXPECT_EQ(the_display().pen_x, 320);
     EXPECT_EQ(the_display().pen_y, 175);
+}
+
+// Boxes are filled a row at a time; each must paint exactly the pixels that setting them one by
+// one would, clipped at every edge, and count as drawing only when a pixel really changed.
+TEST(fill_box, paints_what_a_pixel_by_pixel_fill_paints) {
+    const struct {
+        world_point p1, p2;
+        int colour;
+    } cases[] = {
+        {{-10, 10}, {10, -10}, 4},    // inside
+        {{10, -10}, {-10, 10}, 4},    // corners the other way round
+        {{-70, 70}, {-45, 45}, 5},    // over the top left corner
+        {{45, -45}, {70, -70}, 6},    // over the bottom right corner
+        {{-80, 80}, {80, -80}, 9},    // over the whole screen and beyond
+        {{-50, 0}, {-50, 0}, 12},     // one pixel on the left edge
+        {{50, 50}, {50, -50}, 13},    // the rightmost column
+        {{-60, -20}, {-55, -30}, 14}, // wholly off the screen
+        {{0, 0}, {1, 1}, 7},          // already in the background's colour there
+    };
+    // Vertical stripes of every colour, so that some rows already hold the fill colour in part.
+    auto background = [](int x, int y) { return std::uint8_t((x / 3 + (y / 50) * 7) % 16); };
+    for (const auto& c : cases) {
+        framebuffer expected{};
+        bool changed = false;
+        in_shared_window([&] {
+            display& d = the_display();
+            for (int y = 0; y < screen_height; ++y)
+                for (int x = 0; x < screen_width; ++x)
+                    d.pixels[y * screen_width + x] = background(x, y);
+            const pixel_point a = to_pixel(c.p1), b = to_pixel(c.p2);
+            expected = d.pixels;
+            for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y)
+                for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x)
+                    if (x >= 0 && y >= 0 && x < screen_width && y < screen_height) {
+                        changed |= expected[y * screen_width + x] != c.colour;
+                        expected[y * screen_width + x] = std::uint8_t(c.colour);
+                    }
+            d.dirty = d.drawn_since_poll = false;
+            fill_box(c.p1, c.p2, c.colour);
+        });
+        SCOPED_TRACE(testing::Message()
+                     << "box " << c.p1.x << ", " << c.p1.y << " to " << c.p2.x << ", " << c.p2.y);
+        EXPECT_TRUE(the_display().pixels == expected);
+        EXPECT_EQ(the_display().dirty, changed);
+        EXPECT_EQ(the_display().drawn_since_poll, changed);
+    }
 }

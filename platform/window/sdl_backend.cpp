@@ -10,8 +10,12 @@
 #include <SDL.h>
 
 #include <langinfo.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -19,12 +23,12 @@
 #include <cstring>
 #include <ctime>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr double frame_seconds = 1.0 / 60;
-// The longest the backend sleeps in one go, so that nothing can keep it asleep for long.
-constexpr int longest_sleep_ms = 100;
 // How long the title tells what a key of the window's own did.
 constexpr double title_message_seconds = 4;
 constexpr const char* title = "Баллистика";
@@ -70,24 +74,82 @@ double seconds_since_midnight() {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
 }
 
+// SIGTERM and SIGINT (Ctrl+C in a terminal) end the program as closing the window does. A
+// thread of their own takes them and posts a quit event, which wakes a wait on the event queue
+// at once; a signal handler could post nothing safely, and a flag it set could be missed by a
+// wait that had just begun. Blocked before SDL starts, so that no thread of SDL's takes them.
+void signals_as_quit_events() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set] {
+        for (;;) {
+            int signal = 0;
+            if (sigwait(&set, &signal) != 0) continue;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    }).detach();
+}
+
+// The rows that differ between two pictures, in bands of adjacent rows, each as wide as the
+// changes in its rows: a shell and a target a few rows apart make two small bands.
+std::vector<screen_rect> changed_bands(const framebuffer& now, const framebuffer& before) {
+    std::vector<screen_rect> bands;
+    for (int y = 0; y < screen_height; ++y) {
+        const std::uint8_t* a = &now[std::size_t(y) * screen_width];
+        const std::uint8_t* b = &before[std::size_t(y) * screen_width];
+        if (std::memcmp(a, b, screen_width) == 0) continue;
+        int first = 0, last = screen_width - 1;
+        while (a[first] == b[first]) ++first;
+        while (a[last] == b[last]) --last;
+        screen_rect* band = bands.empty() ? nullptr : &bands.back();
+        if (band && band->y + band->h == y) {
+            const int right = std::max(band->x + band->w, last + 1);
+            band->x = std::min(band->x, first);
+            band->w = right - band->x;
+            ++band->h;
+        } else {
+            bands.push_back({first, y, last - first + 1, 1});
+        }
+    }
+    // A page of text makes many bands; one box round them all costs less to send.
+    constexpr std::size_t most_bands = 8;
+    if (bands.size() > most_bands) {
+        screen_rect all = bands.front();
+        int right = 0;
+        for (const screen_rect& band : bands) {
+            all.x = std::min(all.x, band.x);
+            right = std::max(right, band.x + band.w);
+        }
+        all.w = right - all.x;
+        all.h = bands.back().y + bands.back().h - all.y;
+        bands.assign(1, all);
+    }
+    return bands;
+}
+
+// The window is drawn in software, straight into the window's own surface: the sharp scaling
+// and the palette in one pass, and only the part of the picture that changed since the last
+// frame. That costs little and the same on every machine, needs no graphics driver, and keeps
+// the start quick and the process small.
 class sdl_backend final : public backend {
   public:
-    sdl_backend(SDL_Window* w, SDL_Renderer* r, SDL_Texture* t, const window_settings& settings)
-        : window(w), renderer(r), picture(t),
-          palette(settings.projector ? &projector_palette : &ega_palette),
-          integer_scale(settings.integer_scale), start_counter(SDL_GetPerformanceCounter()),
+    sdl_backend(SDL_Window* w, const window_settings& settings)
+        : window(w), palette(settings.projector ? &projector_palette : &ega_palette),
+          whole_multiples(settings.integer_scale), start_counter(SDL_GetPerformanceCounter()),
           start_of_day(seconds_since_midnight()) {}
 
     ~sdl_backend() override {
-        if (stage) SDL_DestroyTexture(stage);
-        SDL_DestroyTexture(picture);
-        SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window);
         SDL_Quit();
     }
 
-    // The picture is only kept here; it goes to the texture when a frame is presented, at most
-    // 60 times a second however often an animation changes it.
+    // The picture is only kept here; it is drawn when a frame is due, at most 60 times a
+    // second however often an animation changes it.
     void show(const framebuffer& pixels) override {
         frame = pixels;
         present_pending = true;
@@ -105,18 +167,26 @@ class sdl_backend final : public backend {
                                   double(SDL_GetPerformanceFrequency());
     }
 
+    // Sleeps on the event queue until the deadline or the next frame, whichever comes first:
+    // a key, the window manager or a signal wakes it at once, and nothing else does.
     void wait(double deadline) override {
         for (;;) {
             pump();
             present_if_due();
             const double time = now();
             if (!pending.empty() || time >= deadline) return;
-            const double until =
-                present_pending ? std::min(deadline, last_present + frame_seconds) : deadline;
-            const double ms = std::ceil((until - time) * 1000);
+            double until = present_pending ? std::min(deadline, next_frame) : deadline;
+            if (title_message_until > 0) until = std::min(until, title_message_until);
+            // The queue counts its timeout in whole milliseconds of its own clock, and may
+            // wake one late; the last two are slept out, so that frames keep an even pace.
+            const double ms = (until - time) * 1000;
+            if (ms < 2) {
+                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+                continue;
+            }
+            const int timeout = until == until_key ? -1 : int(std::min(ms - 1, double(INT_MAX)));
             SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, int(std::clamp(ms, 1.0, double(longest_sleep_ms)))))
-                handle(event);
+            if (SDL_WaitEventTimeout(&event, timeout)) handle(event);
         }
     }
 
@@ -135,9 +205,12 @@ class sdl_backend final : public backend {
         case SDL_QUIT:
             throw program_end{0};
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                whole = true;
                 render();
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                expose();
+            }
             break;
         case SDL_KEYDOWN:
             key_down(event.key.keysym, event.key.repeat != 0);
@@ -179,6 +252,7 @@ class sdl_backend final : public backend {
         const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+        whole = true;
         render();
     }
 
@@ -187,7 +261,6 @@ class sdl_backend final : public backend {
         const bool projector = palette == &ega_palette;
         palette = projector ? &projector_palette : &ega_palette;
         tell_in_title(projector ? "палитра для проектора" : "обычная палитра");
-        present_pending = true;
         render();
     }
 
@@ -199,9 +272,10 @@ class sdl_backend final : public backend {
         std::tm local{};
         localtime_r(&now, &local);
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        const screen_rect size = picture_file_size(picture_rect(w, h, integer_scale));
+        const SDL_Surface* surface = SDL_GetWindowSurface(window);
+        const screen_rect shown =
+            surface ? picture_rect(surface->w, surface->h, whole_multiples) : screen_rect{};
+        const screen_rect size = picture_file_size(shown);
         const auto pixels = sharp_picture(frame, *palette, size.w, size.h);
         const saved_file saved =
             save_new_picture(pictures_folder(), stamp, pixels.data(), size.w, size.h);
@@ -222,78 +296,107 @@ class sdl_backend final : public backend {
     }
 
     void present_if_due() {
-        if (present_pending && now() >= last_present + frame_seconds) render();
+        if (present_pending && now() >= next_frame) render();
     }
 
-    // Nearest-neighbour up to whole factors, then smooth scaling to the window: crisp at whole
-    // factors and even in between.
-    void upload_frame() {
-        void* texels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(picture, nullptr, &texels, &pitch) != 0) return;
-        for (int y = 0; y < screen_height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(texels) + y * pitch);
-            for (int x = 0; x < screen_width; ++x)
-                row[x] = 0xFF000000u | (*palette)[frame[y * screen_width + x] & 15];
+    // The window system kept what was drawn; it only has to be sent again.
+    void expose() {
+        if (present_pending || whole) {
+            render();
+        } else if (SDL_GetWindowSurface(window)) {
+            SDL_UpdateWindowSurface(window);
         }
-        SDL_UnlockTexture(picture);
     }
 
     void render() {
-        if (present_pending) upload_frame();
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        const screen_rect target = picture_rect(w, h, integer_scale);
-        const screen_rect size = stage_size(target);
-        if (!stage || size.w != stage_w || size.h != stage_h) {
-            if (stage) SDL_DestroyTexture(stage);
-            stage = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                      size.w, size.h);
-            if (stage) SDL_SetTextureScaleMode(stage, SDL_ScaleModeLinear);
-            stage_w = size.w;
-            stage_h = size.h;
-        }
-        const SDL_Rect to{target.x, target.y, target.w, target.h};
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        if (stage && SDL_SetRenderTarget(renderer, stage) == 0) {
-            SDL_RenderCopy(renderer, picture, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer, nullptr);
-            SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, stage, nullptr, &to);
+        // Frames are due every 1/60 s from the start of the last one, so drawing takes none of
+        // the interval; one that starts late moves the next ones with it.
+        const double start = now();
+        next_frame =
+            start - next_frame < frame_seconds ? next_frame + frame_seconds : start + frame_seconds;
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface) return;
+        const screen_rect target = picture_rect(surface->w, surface->h, whole_multiples);
+        if (surface != drawn_on || target != drawn_at || palette != drawn_in) whole = true;
+        const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                            surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        std::uint32_t* out = nullptr;
+        int pitch = target.w;
+        if (direct) {
+            pitch = surface->pitch / 4;
+            out = static_cast<std::uint32_t*>(surface->pixels) + target.y * pitch + target.x;
         } else {
-            SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, picture, nullptr, &to);
+            converted.resize(std::size_t(target.w) * std::size_t(target.h));
+            out = converted.data();
         }
-        SDL_RenderPresent(renderer);
+        std::vector<screen_rect> parts;
+        if (whole) {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+            parts.push_back(sharp_scale_part(frame, *palette, target.w, target.h,
+                                             {0, 0, screen_width, screen_height}, out, pitch));
+        } else {
+            for (const screen_rect& band : changed_bands(frame, drawn))
+                parts.push_back(
+                    sharp_scale_part(frame, *palette, target.w, target.h, band, out, pitch));
+        }
+        std::vector<SDL_Rect> rects;
+        for (const screen_rect& part : parts) {
+            const SDL_Rect rect{target.x + part.x, target.y + part.y, part.w, part.h};
+            if (!direct)
+                SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_ARGB8888,
+                                  out + part.y * pitch + part.x, pitch * 4, surface->format->format,
+                                  static_cast<char*>(surface->pixels) + rect.y * surface->pitch +
+                                      rect.x * surface->format->BytesPerPixel,
+                                  surface->pitch);
+            rects.push_back(rect);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (whole)
+            SDL_UpdateWindowSurface(window);
+        else if (!rects.empty())
+            SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
+        drawn = frame;
+        drawn_on = surface;
+        drawn_at = target;
+        drawn_in = palette;
+        whole = false;
         present_pending = false;
-        last_present = now();
     }
 
     SDL_Window* window;
-    SDL_Renderer* renderer;
-    SDL_Texture* picture;
-    SDL_Texture* stage = nullptr;
-    int stage_w = 0, stage_h = 0;
-    framebuffer frame{};
+    // The colours the picture is shown in.
     const std::uint32_t (*palette)[16];
-    bool integer_scale;
+    // Whether the picture is kept to whole multiples of its 350 lines.
+    bool whole_multiples;
     // When the title goes back to the program's name; 0 while it shows nothing else.
     double title_message_until = 0;
+    framebuffer frame{};
+    // What the window shows, where, on which surface and in which colours, so that a frame
+    // redraws only changes.
+    framebuffer drawn{};
+    const SDL_Surface* drawn_on = nullptr;
+    screen_rect drawn_at{};
+    const std::uint32_t (*drawn_in)[16] = nullptr;
+    // The window must be drawn whole: at first, and after a change of size or mode.
+    bool whole = true;
+    // The picture in ARGB for a surface of another pixel format, to be converted into it.
+    std::vector<std::uint32_t> converted;
     std::deque<key_press> pending;
-    // True from the start, so the texture is black before the first picture comes.
+    // True from the start, so the window is black before the first picture comes.
     bool present_pending = true;
-    double last_present = -1;
+    double next_frame = -1;
     std::uint64_t start_counter;
     double start_of_day;
 };
 
-// The largest picture that fits the desktop beside its title bar.
-screen_rect first_window_size(bool integer_scale) {
+// The largest 4:3 picture that fits the desktop beside its title bar.
+screen_rect first_window_size(bool whole_multiples) {
     SDL_Rect usable{0, 0, 640, 480};
     SDL_GetDisplayUsableBounds(0, &usable);
     constexpr int decorations = 40;
     const screen_rect fit =
-        picture_rect(usable.w, std::max(usable.h - decorations, 1), integer_scale);
+        picture_rect(usable.w, std::max(usable.h - decorations, 1), whole_multiples);
     return {0, 0, std::max(fit.w, 1), std::max(fit.h, 1)};
 }
 
@@ -312,6 +415,8 @@ std::unique_ptr<backend> open_sdl_window(const window_settings& settings, std::s
     if (!driver_chosen && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("WAYLAND_SOCKET") &&
         !std::getenv("XDG_RUNTIME_DIR"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    signals_as_quit_events();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a display (") + SDL_GetError() +
                 "); use --headless to run without one";
@@ -325,26 +430,23 @@ std::unique_ptr<backend> open_sdl_window(const window_settings& settings, std::s
         error = "cannot open a display; use --headless to run without one";
         return nullptr;
     }
+    // On X the window's own surface, in memory shared with the server, rather than an OpenGL
+    // texture behind it. Other systems have no such surface and keep SDL's texture.
+    if (driver && std::strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const screen_rect size = first_window_size(settings.integer_scale);
     SDL_Window* window =
         SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                              (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    SDL_Texture* picture =
-        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height)
-                 : nullptr;
-    if (!picture) {
+    if (!window || !SDL_GetWindowSurface(window)) {
         error = std::string("cannot open the window: ") + SDL_GetError();
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return nullptr;
     }
-    SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
     SDL_SetWindowMinimumSize(window, 320, 240);
     if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    return std::make_unique<sdl_backend>(window, renderer, picture, settings);
+    return std::make_unique<sdl_backend>(window, settings);
 }
