@@ -5,12 +5,17 @@
 # entry and the metainfo say they are, and pass their validators.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
-scripts/install-packages.sh lintian desktop-file-utils appstream man-db || exit 1
+scripts/install-packages.sh lintian desktop-file-utils appstream man-db xvfb xauth xdotool || exit 1
 ./package.sh >/dev/null || exit 1
 deb=$(echo build-package/ballistics_*.deb)
 rpm=$(echo build-package/ballistics-*.rpm)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+x_server=
+cleanup() {
+    [[ -n $x_server ]] && kill "$x_server" 2>/dev/null && wait "$x_server" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
 failures=0
 check() { # description, then the test command
     local what=$1
@@ -39,6 +44,20 @@ program=$root/usr/bin/ballistics
 "$program" --headless --keys 'Space wait:3' --settle 0 --dump-text >"$work/menu.txt"
 check "the installed program runs headless" test $? -eq 0
 check "and shows the menu" grep -q "^ *ДЕМОНСТРАЦИЯ$" "$work/menu.txt"
+# The window is a module beside the installed program's library folder, not in the build tree.
+# shellcheck source=scripts/x_session.sh
+source scripts/x_session.sh
+if start_private_x "$work"; then
+    HOME=$work "$program" 2>"$work/window.err" &
+    window_program=$!
+    check "the installed program opens its window" \
+        timeout 10 xdotool search --sync --pid "$window_program"
+    kill -TERM "$window_program"
+    wait "$window_program"
+    check "and closes it on SIGTERM with status 0" test $? -eq 0 -a ! -s "$work/window.err"
+else
+    check "a private X server starts" false
+fi
 version=$("$program" --version)
 check "the program's version is the package's" test "$(control Version)" = "${version#ballistics }-1"
 
