@@ -116,22 +116,14 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
                 return std::nullopt;
             }
             settle_given = true;
-        } else if (arg == "--screenshot") {
+        } else if (arg == "--screenshot" || arg == "--picture") {
             const char* text = value();
             if (!text) return std::nullopt;
-            o.screenshot = text;
-            if (o.screenshot.empty()) {
-                error = "--screenshot needs a file name";
+            if (*text == '\0') {
+                error = std::string(arg) + " needs a file name";
                 return std::nullopt;
             }
-        } else if (arg == "--picture") {
-            const char* text = value();
-            if (!text) return std::nullopt;
-            o.picture = text;
-            if (o.picture.empty()) {
-                error = "--picture needs a file name";
-                return std::nullopt;
-            }
+            (arg == "--screenshot" ? o.screenshot : o.picture) = text;
         } else if (arg == "--dump-text") {
             o.dump_text = dump_given = true;
         } else {
