@@ -1,6 +1,7 @@
 #include "platform/headless/headless_backend.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 // What one poll of an idle keyboard costs on the virtual clock.
@@ -38,4 +39,12 @@ void headless_backend::advance_to(double time) {
         throw program_end{0};
     }
     clock = std::max(clock, time);
+}
+
+// Only the rows that changed are copied: most pictures differ from the last in a few rows, where
+// a shell or a target moved, and a whole copy at every step would be most of a run's work.
+void headless_backend::show(const framebuffer& pixels) {
+    for (std::size_t at = 0; at < pixels.size(); at += screen_width)
+        if (std::memcmp(&pixels[at], &shown[at], screen_width) != 0)
+            std::memcpy(&shown[at], &pixels[at], screen_width);
 }
