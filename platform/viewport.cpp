@@ -21,12 +21,6 @@ screen_rect picture_rect(int window_w, int window_h, bool whole_multiples) {
     return {(window_w - w) / 2, (window_h - h) / 2, w, h};
 }
 
-screen_rect stage_size(const screen_rect& picture) {
-    const int across = std::max(1, (picture.w + 639) / 640);
-    const int down = std::max(1, (picture.h + lines - 1) / lines);
-    return {0, 0, 640 * across, lines * down};
-}
-
 screen_rect picture_file_size(const screen_rect& shown) {
     if (shown.h > 960) return {0, 0, shown.w, shown.h};
     return {0, 0, 1280, 960};

@@ -11,10 +11,6 @@ struct screen_rect {
 // even one multiple then gets the largest 4:3 rectangle.
 screen_rect picture_rect(int window_w, int window_h, bool whole_multiples);
 
-// The size of the sharp-scaling stage for a picture rect: the picture enlarged by the whole
-// factors at or just above the rect's, to be scaled smoothly down to the rect from there.
-screen_rect stage_size(const screen_rect& picture);
-
 // The size of a saved 4:3 picture: as large as the window shows it, and never below 1280 × 960,
 // so that a worksheet prints sharp.
 screen_rect picture_file_size(const screen_rect& shown);

@@ -153,9 +153,3 @@ TEST(viewport, fills_the_largest_4_3_rect_or_whole_multiples_of_350_lines) {
         EXPECT_EQ(picture_rect(c.w, c.h, true), c.whole) << c.w << " x " << c.h << ", whole";
     }
 }
-
-TEST(viewport, stage_is_the_next_whole_multiple) {
-    EXPECT_EQ(stage_size({0, 0, 1400, 1050}), (screen_rect{0, 0, 1920, 1050}));
-    EXPECT_EQ(stage_size({0, 0, 467, 350}), (screen_rect{0, 0, 640, 350}));
-    EXPECT_EQ(stage_size({0, 0, 400, 300}), (screen_rect{0, 0, 640, 350}));
-}
