@@ -97,3 +97,14 @@ std::string format_number(std::string_view picture, float v) {
 void print_formatted(std::string_view picture, float v) {
     print_cp866(format_number(picture, v));
 }
+
+std::string text_row_utf8(const display& d, int row, bool with_symbols) {
+    std::string line;
+    for (int column = 0; column < text_columns; ++column) {
+        const unsigned char c = d.text[row - 1][column];
+        const char32_t symbol = with_symbols ? d.symbols[row - 1][column] : 0;
+        append_utf8(line, symbol ? symbol : c == 0 ? U' ' : unicode_from_cp866(c));
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}

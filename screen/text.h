@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+struct display;
+
 void set_text_colour(int colour);
 void locate(int row, int column);
 // Texts are UTF-8 here and code page 866 on the screen.
@@ -16,3 +18,7 @@ void print_formatted(std::string_view picture, float v);
 void print_cp866(std::string_view bytes);
 // The text a picture gives for v.
 std::string format_number(std::string_view picture, float v);
+
+// One row (1-25) of the text on the screen as UTF-8, trailing blanks cut. With `with_symbols`,
+// a cell where a symbol was drawn holds the character it was described by.
+std::string text_row_utf8(const display& d, int row, bool with_symbols = false);

@@ -2,8 +2,8 @@
 
 #include "platform/palette.h"
 #include "platform/png_file.h"
-#include "program/text_dump.h"
 #include "screen/graphics.h"
+#include "screen/text.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -62,10 +62,7 @@ double virtual_time() {
 }
 
 std::string text_row(int row) {
-    const std::string all = text_dump(the_display());
-    std::size_t start = 0;
-    for (int r = 1; r < row; ++r) start = all.find('\n', start) + 1;
-    return all.substr(start, all.find('\n', start) - start);
+    return text_row_utf8(the_display(), row);
 }
 
 void expect_matches_golden(const std::string& name, const framebuffer& pixels) {
