@@ -6,6 +6,7 @@
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
+#include "screen/trial_log.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -70,6 +71,7 @@ float read_target_speed() {
             print_line(blanks_16);
             continue;
         }
+        log_trial_speed(entry);
         return v;
     }
 }
