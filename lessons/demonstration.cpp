@@ -1,4 +1,5 @@
 #include "lessons/lessons.h"
+#include "lessons/problem.h"
 #include "lessons/scene.h"
 #include "screen/clock.h"
 #include "screen/graphics.h"
@@ -39,7 +40,7 @@ void run_demonstration() {
     float tx = -15;
     world_point shell;
     for (;;) {
-        shell = shell_position(t);
+        shell = shell_position(current_problem(), t);
         // The trail stays: the loop never removes a point once drawn.
         plot_point(shell, 9);
         fill_target(tx, 3);

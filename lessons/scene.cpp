@@ -2,14 +2,6 @@
 
 #include <cmath>
 
-world_point shell_position(float t) {
-    // Worked in double and only then rounded to single precision, so that every screen sees
-    // the shell on the same pixels and the hit tests meet the same values.
-    const double x = std::sqrt(3.0) * 20 * t / 2 + (-30);
-    const double y = (double(t) * 10) - (double(t) * t * 10 / 2) + (-40);
-    return {float(x), float(y)};
-}
-
 void draw_hill_and_plain() {
     draw_line({-50, -40}, {-25, -40}, 2);
     draw_line({-25, -40}, {-25, -45}, 2);

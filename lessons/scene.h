@@ -5,10 +5,6 @@
 // The hill, the plain, the cannon and the target that the demonstration and the brief
 // statement both show, and the shell's flight that the demonstration and the trial both fly.
 
-// Where the shell is after t seconds of flight: fired from the cannon's centre at 20 m/s and
-// 30 degrees, with g = 10 m/s^2.
-world_point shell_position(float t);
-
 // The hill top, the hill face and the plain, as green lines that the ground fill stops at.
 void draw_hill_and_plain();
 // The magenta disc of the cannon, half above and half below the hill top.

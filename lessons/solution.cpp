@@ -1,4 +1,4 @@
-#include "lessons/solution.h"
+#include "lessons/problem.h"
 
 #include "lessons/glyphs.h"
 #include "lessons/lessons.h"
@@ -8,27 +8,6 @@
 
 #include <cmath>
 #include <string>
-
-// Each quantity is rounded to single precision only when it is stored; the expressions that make
-// it are worked in double.
-solution_quantities compute_solution() {
-    const float hill_height = 5;
-    const float shell_speed = 20;
-    solution_quantities q;
-    q.rise = std::pow(double(shell_speed), 2) * 0.25 / 20;
-    q.peak_height = double(hill_height) + q.rise;
-    q.flight_time = shell_speed * 0.5 / 10 + std::sqrt(double(q.peak_height) * 2 / 10);
-    q.near_path =
-        (std::pow(double(shell_speed), 2) * std::sqrt(3.0) * 0.5 / 20) +
-        ((std::sqrt(3.0) * std::sqrt(double(q.peak_height) * 2 / 10) * shell_speed / 2) + (-15));
-    q.far_path =
-        (std::pow(double(shell_speed), 2) * std::sqrt(3.0) * 0.5 / 20) +
-        ((std::sqrt(3.0) * std::sqrt(double(q.peak_height) * 2 / 10) * shell_speed / 2) + (-17.5));
-    q.near_speed = double(q.near_path) / q.flight_time;
-    q.far_speed = double(q.far_path) / q.flight_time;
-    q.answer = (double(q.far_speed) + q.near_speed) / 2;
-    return q;
-}
 
 // The formulas are texts with blanks, fraction bars and glyphs; each glyph comes after the texts
 // around it, and nothing is printed afterwards into a cell that a glyph or a bar touches. Until
@@ -108,7 +87,7 @@ void show_solution() {
     print_line("(S полёта снаряда- нач.S)");
 
     set_text_colour(14);
-    const solution_quantities q = compute_solution();
+    const solution_quantities q = compute_solution(current_problem());
     locate(18, 35);
     print_text("Правильный ответ:   =");
     // The glyph leaves the text cursor behind the "=", where the number goes on.

@@ -1,5 +1,6 @@
 #include "lessons/trial_shot.h"
 
+#include "lessons/problem.h"
 #include "lessons/scene.h"
 #include "screen/clock.h"
 #include "screen/description.h"
@@ -25,7 +26,7 @@ bool run_trial_shot(float v) {
     std::string key;
     world_point shell;
     for (;;) {
-        shell = shell_position(t);
+        shell = shell_position(current_problem(), t);
         plot_point(shell, 4);
         // The ground strip under the landing zone takes back the trace points below the plain.
         fill_box({-5, -45}, {20, -50}, 2);
@@ -36,9 +37,7 @@ bool run_trial_shot(float v) {
         fill_box({48, -41}, {50, -45}, 3);
         xt = xt + d;
 
-        // The box widened by 0.2 m on either side, its bounds in double and never rounded.
-        if (double(xt) - 0.2 <= shell.x && shell.x <= double(xt) + 2.7 && shell.y <= -42 &&
-            shell.y >= -44.5) {
+        if (trial_hit(shell, xt)) {
             locate(1, 71);
             print_line(std::string(8, ' '));
             locate(1, 71);
@@ -94,7 +93,7 @@ bool run_trial_shot(float v) {
     // first nine steps stay on and beside the cannon.
     fill_target(xt, 0);
     for (float u = 0.1f; u <= 10; u = u + 0.01f) {
-        erase_point(shell_position(u));
+        erase_point(shell_position(current_problem(), u));
         fill_box({-5, -44.9}, {20, -30}, 0);
         fill_box({-5, -45}, {20, -50}, 2);
         flood_fill({40, -46}, 2, 2);

@@ -1,4 +1,5 @@
 #include "lessons/lessons.h"
+#include "lessons/problem.h"
 #include "lessons/scene.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
@@ -117,7 +118,7 @@ TEST(trial_shot, space_leaves_the_scene_whole_but_for_the_first_trace_points) {
     std::vector<pixel_point> first_trace;
     float t = 0.01f;
     for (int step = 1; step <= 9; ++step, t = t + 0.01f)
-        first_trace.push_back(to_pixel(shell_position(t)));
+        first_trace.push_back(to_pixel(shell_position(variant_problem(0), t)));
     // The trial draws the post of the mark down to the plain, over the plain's last pixels.
     const int plain_row = to_pixel({0, -45}).y;
     const int post_left = to_pixel({48, -45}).x;
