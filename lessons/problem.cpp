@@ -68,8 +68,28 @@ solution_quantities compute_solution(const problem& p) {
     return q;
 }
 
+std::string variant_caption(const problem& p) {
+    return "вариант " + std::to_string(p.variant);
+}
+
+std::string whole(float value) {
+    return std::to_string(int(value));
+}
+
+float landing_shift(const problem& p) {
+    const auto landing = [](const problem& q) {
+        return compute_solution(q).near_path + q.distance;
+    };
+    return std::round(landing(p) - landing(variant_problem(0)));
+}
+
 double answer_speed(const problem& p) {
     return std::stod(format_number("##.##", compute_solution(p).answer));
+}
+
+float demonstration_step(const problem& p) {
+    if (p.variant == 0) return 0.1f;
+    return float(float(answer_speed(p)) / 100.0);
 }
 
 bool trial_hits(const problem& p, float v) {

@@ -2,6 +2,8 @@
 
 #include "screen/graphics.h"
 
+#include <string>
+
 // The problem's data, the table of variants, and the arithmetic that the lesson's screens and
 // the teacher's outputs share, so that none of them can disagree with another.
 
@@ -38,8 +40,21 @@ struct solution_quantities {
 };
 solution_quantities compute_solution(const problem& p);
 
+// "вариант 17": which variant the statement screens show.
+std::string variant_caption(const problem& p);
+// A whole number of the data as the screens print it: "20".
+std::string whole(float value);
+
+// Whole metres by which the shell lands right of the book's landing point: the trial's
+// clean-up of the landing zone moves with it.
+float landing_shift(const problem& p);
+
 // The answer as the solution screen shows it, m/s, rounded to 0.01.
 double answer_speed(const problem& p);
+
+// How far the demonstration's target moves in a step of 0.01 s: at the answer's speed, as a
+// trial at the answer would move it; the book's own demonstration keeps its round 10 m/s.
+float demonstration_step(const problem& p);
 
 // The trial shot's own judgement of a target speed v, flown step by step without drawing.
 bool trial_hits(const problem& p, float v);

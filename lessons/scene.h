@@ -11,3 +11,5 @@ void draw_hill_and_plain();
 void draw_cannon();
 // The target box with its left edge at x = left; colour 0 erases it.
 void fill_target(float left, int colour);
+// The target where it stands before a shot, at the problem's distance from the cannon.
+void draw_target_at_start();

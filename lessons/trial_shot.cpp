@@ -13,11 +13,14 @@
 bool run_trial_shot(float v) {
     const std::string space(1, key_space);
     const std::string escape(1, key_escape);
+    const problem& p = current_problem();
+    // The landing zone, which the ground strip and the clean-up take back, moves with the landing.
+    const float shift = landing_shift(p);
 
     // One step is 0.01 s of flight time.
     const float d = float(v / 100.0);
     float t = 0.01f;
-    float xt = -15;
+    float xt = -30 + p.distance;
     locate(10, 30);
     print_line("нажмите ПРОБЕЛ(остановка) или ESC(выход в меню) ");
 
@@ -25,10 +28,10 @@ bool run_trial_shot(float v) {
     std::string key;
     world_point shell;
     for (;;) {
-        shell = shell_position(current_problem(), t);
+        shell = shell_position(p, t);
         plot_point(shell, 4);
         // The ground strip under the landing zone takes back the trace points below the plain.
-        fill_box({-5, -45}, {20, -50}, 2);
+        fill_box({-5 + shift, -45}, {20 + shift, -50}, 2);
         fill_box({48, -41}, {50, -45}, 3);
         fill_target(xt, 3);
         wait_animation_step();
@@ -91,9 +94,9 @@ bool run_trial_shot(float v) {
     // first nine steps stay on and beside the cannon.
     fill_target(xt, 0);
     for (float u = 0.1f; u <= 10; u = u + 0.01f) {
-        erase_point(shell_position(current_problem(), u));
-        fill_box({-5, -44.9}, {20, -30}, 0);
-        fill_box({-5, -45}, {20, -50}, 2);
+        erase_point(shell_position(p, u));
+        fill_box({-5 + shift, -44.9}, {20 + shift, -30}, 0);
+        fill_box({-5 + shift, -45}, {20 + shift, -50}, 2);
         flood_fill({40, -46}, 2, 2);
     }
     locate(1, 71);

@@ -1,6 +1,6 @@
 #pragma once
 
-// One row of the table of variants.
+// One row of the table of variants: the numbers of its problem.
 struct variant_data {
     float hill;     // m
     float speed;    // m/s
