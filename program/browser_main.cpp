@@ -2,9 +2,13 @@
 #include "lessons/variant_for_id.h"
 #include "platform/browser/browser_backend.h"
 #include "platform/browser/lms_link.h"
+#include "platform/browser/teacher_page.h"
+#include "program/cards.h"
 #include "program/screens.h"
 #include "screen/description.h"
 #include "screen/display.h"
+
+#include <emscripten.h>
 
 #include <array>
 #include <cstddef>
@@ -26,10 +30,15 @@ class page_with_reader final : public backend {
     }
     void deliver_keys(key_buffer& keys) override { page->deliver_keys(keys); }
     double now() override { return page->now(); }
+    // Another variant asked for in the page ends the lesson where it stands, unless a learning
+    // platform has fixed the pupil's variant.
     void wait(double deadline) override {
         update_reader();
         page->wait(deadline);
+        if (page_variant_changed() && !variant_fixed) throw program_end{0};
     }
+
+    bool variant_fixed = false;
 
   private:
     void update_reader() {
@@ -54,9 +63,11 @@ class page_with_reader final : public backend {
 };
 
 // A pupil playing the page in a learning platform keeps one variant on every visit: the one
-// kept from an earlier visit, else the one their id gives.
+// kept from an earlier visit, else the one the page's address gives, else the one their id
+// gives.
 int platform_variant() {
     if (const int kept = lms_stored_variant()) return kept;
+    if (const int asked = page_variant()) return asked;
     return variant_for_id(lms_student_id());
 }
 
@@ -68,16 +79,26 @@ std::string answer_text(const problem& p) {
 
 } // namespace
 
+// The teacher's cards and key for the page's «Учителю» dialog, made by the same code as the
+// program's --cards: the page, or a reason that starts with no "<".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_cards_page(int first, int last) {
+    static std::string text;
+    std::string error;
+    const auto range = checked_variant_range(first, last, error);
+    text = range ? cards_page(*range) : error;
+    return text.c_str();
+}
+
 // After the stop report the lesson starts again from the title: a page has no system to return
-// to, and the next pupil finds it ready.
+// to, and the next pupil finds it ready. Each start takes the variant the page asks for then.
 int main() {
     page_with_reader platform(open_browser_page());
-    const bool in_platform = lms_connect();
-    const int variant = in_platform ? platform_variant() : 0;
+    platform.variant_fixed = lms_connect();
+    const int kept_variant = platform.variant_fixed ? platform_variant() : 0;
     for (;;) {
+        choose_variant(platform.variant_fixed ? kept_variant : page_variant());
         attach_display(platform);
-        choose_variant(variant);
-        lms_begin(variant, answer_text(current_problem()));
+        lms_begin(current_problem().variant, answer_text(current_problem()));
         try {
             main_menu();
         } catch (const program_end&) {

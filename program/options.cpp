@@ -46,6 +46,8 @@ const char* const usage_text =
     "usage: ballistics [--fullscreen] [--integer-scale] [--projector]\n"
     "       ballistics --headless [--keys 'SCRIPT' | --keys-file FILE] [--settle SECONDS]\n"
     "                  [--screenshot FILE.png] [--picture FILE.png] [--projector] [--dump-text]\n"
+    "       ballistics --answer-key FIRST-LAST [--csv]\n"
+    "       ballistics --cards FIRST-LAST FILE.html\n"
     "\n"
     "A lesson on one ballistics problem: a cannon on a hill fires at a moving locomotive.\n"
     "\n"
@@ -60,13 +62,20 @@ const char* const usage_text =
     "  --screenshot FILE  write the last screen as a 640 x 350 PNG\n"
     "  --picture FILE     write the last screen at 4:3, 1280 x 960, as F12 saves it\n"
     "  --dump-text        print the text on the last screen\n"
+    "  --ask-variant      ask for the number of a variant before the title\n"
+    "  --answer-key 1-30  print the variants' data, answers and the speeds that hit\n"
+    "  --csv              print the answer key as CSV\n"
+    "  --cards 1-30 FILE  write a printable page of the variants' cards and their key\n"
     "  --help, --version  print this or the version and exit\n";
 
 std::optional<options> parse_options(int argc, const char* const* argv, std::string& error) {
     options o;
     bool keys_given = false, settle_given = false, dump_given = false;
+    // Options of a lesson, which the teacher's outputs do not take.
+    bool lesson_options = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg != "--answer-key" && arg != "--cards" && arg != "--csv") lesson_options = true;
         auto value = [&]() -> const char* {
             if (i + 1 < argc) return argv[++i];
             error = std::string(arg) + " needs a value";
@@ -126,10 +135,46 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
             (arg == "--screenshot" ? o.screenshot : o.picture) = text;
         } else if (arg == "--dump-text") {
             o.dump_text = dump_given = true;
+        } else if (arg == "--ask-variant") {
+            o.ask_variant = true;
+        } else if (arg == "--answer-key" || arg == "--cards") {
+            const char* text = value();
+            if (!text) return std::nullopt;
+            auto range = parse_variant_range(text, error);
+            if (!range) {
+                error = std::string(arg) + " " + printable(text) + ": " + error;
+                return std::nullopt;
+            }
+            if (arg == "--cards") {
+                const char* file = value();
+                if (!file) return std::nullopt;
+                if (*file == '\0') {
+                    error = "--cards needs a file name";
+                    return std::nullopt;
+                }
+                o.cards_file = file;
+            }
+            (arg == "--answer-key" ? o.answer_key : o.cards) = range;
+        } else if (arg == "--csv") {
+            o.csv = true;
         } else {
             error = "unknown option " + printable(arg) + " (see --help)";
             return std::nullopt;
         }
+    }
+    const bool teacher = o.answer_key || o.cards;
+    if (o.answer_key && o.cards) {
+        error = "--answer-key and --cards are two runs of the program";
+        return std::nullopt;
+    }
+    if (teacher && lesson_options) {
+        error = std::string(o.answer_key ? "--answer-key" : "--cards") +
+                " runs no lesson and takes no other options" + (o.answer_key ? " but --csv" : "");
+        return std::nullopt;
+    }
+    if (o.csv && !o.answer_key) {
+        error = "--csv goes with --answer-key";
+        return std::nullopt;
     }
     if (!o.headless &&
         (keys_given || settle_given || dump_given || !o.screenshot.empty() || !o.picture.empty())) {

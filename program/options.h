@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/headless/key_script.h"
+#include "program/variant_range.h"
 
 #include <optional>
 #include <string>
@@ -17,6 +18,13 @@ struct options {
     std::string screenshot;
     std::string picture;
     bool dump_text = false;
+    // The prompt for a variant's number before the title.
+    bool ask_variant = false;
+    // The teacher's outputs, which run no lesson.
+    std::optional<variant_range> answer_key;
+    bool csv = false;
+    std::optional<variant_range> cards;
+    std::string cards_file;
 };
 
 // Reads the command line; on a mistake returns nothing with a one-line reason in `error`.

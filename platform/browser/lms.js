@@ -104,6 +104,11 @@ var ballistics_lms = (function () {
       suspend = get('cmi.suspend_data', 'вопрос о прошлом посещении');
       shots = Number(get('cmi.interactions._count', 'вопрос о прошлых выстрелах')) || 0;
       passed = status === 'passed';
+      // The platform fixes the pupil's variant, and a pupil has no use for the teacher's answers.
+      ['variant', 'teacher'].forEach(function (id) {
+        var button = document.getElementById(id);
+        if (button) button.hidden = true;
+      });
       return true;
     },
     student_id: function () { return student_id; },

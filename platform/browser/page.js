@@ -89,6 +89,8 @@ var ballistics_page = (function () {
   }
 
   window.addEventListener('keydown', function (e) {
+    // The page's dialogs keep their keys.
+    if (document.querySelector('dialog[open]')) return;
     if (e.key === 'Enter' && e.altKey) {
       e.preventDefault();
       if (!e.repeat) toggle_full_screen();
@@ -151,6 +153,8 @@ var ballistics_page = (function () {
   }
   on_click('full', toggle_full_screen);
   on_click('snapshot', snapshot);
+  on_click('variant', ballistics_teacher.ask_variant);
+  on_click('teacher', ballistics_teacher.ask_cards);
 
   // The pad shows by itself where the device has no keyboard, and on the pupil's asking.
   var pad = document.getElementById('pad'), pad_switch = document.getElementById('pad-switch');
@@ -184,6 +188,8 @@ var ballistics_page = (function () {
       }
     },
     take_key: function () { return keys.length ? keys.shift() : -1; },
+    // Ends a wait at once, for the page to have its say.
+    wake: function () { if (wake) wake(); },
     now: function () { return day_start + performance.now() / 1000; },
     // Until a key or the deadline, without polling. A timer would stretch a wait shorter than
     // 4 ms, so the last few milliseconds pass in turns of the event loop instead.

@@ -14,4 +14,4 @@ command -v npm >/dev/null || packages="$packages npm"
 ../../web.sh --build
 npm ci --no-audit --no-fund --loglevel=error
 BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
-    node --test lesson.test.mjs
+    node --test lesson.test.mjs teacher.test.mjs
