@@ -1,6 +1,7 @@
 #include "program/options.h"
 
 #include "platform/printable.h"
+#include "program/pupil_ids.h"
 
 #include <cerrno>
 #include <cmath>
@@ -47,6 +48,7 @@ const char* const usage_text =
     "       ballistics --headless [--keys 'SCRIPT' | --keys-file FILE] [--settle SECONDS]\n"
     "                  [--screenshot FILE.png] [--picture FILE.png] [--projector] [--dump-text]\n"
     "       ballistics --answer-key FIRST-LAST [--csv]\n"
+    "       ballistics --answer-key-for IDS.txt [--csv]\n"
     "       ballistics --cards FIRST-LAST FILE.html\n"
     "\n"
     "A lesson on one ballistics problem: a cannon on a hill fires at a moving locomotive.\n"
@@ -64,6 +66,8 @@ const char* const usage_text =
     "  --dump-text        print the text on the last screen\n"
     "  --ask-variant      ask for the number of a variant before the title\n"
     "  --answer-key 1-30  print the variants' data, answers and the speeds that hit\n"
+    "  --answer-key-for IDS.txt\n"
+    "                     print each pupil's variant and its key for a list of ids, one a line\n"
     "  --csv              print the answer key as CSV\n"
     "  --cards 1-30 FILE  write a printable page of the variants' cards and their key\n"
     "  --help, --version  print this or the version and exit\n";
@@ -75,7 +79,9 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
     bool lesson_options = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg != "--answer-key" && arg != "--cards" && arg != "--csv") lesson_options = true;
+        if (arg != "--answer-key" && arg != "--answer-key-for" && arg != "--cards" &&
+            arg != "--csv")
+            lesson_options = true;
         auto value = [&]() -> const char* {
             if (i + 1 < argc) return argv[++i];
             error = std::string(arg) + " needs a value";
@@ -155,6 +161,15 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
                 o.cards_file = file;
             }
             (arg == "--answer-key" ? o.answer_key : o.cards) = range;
+        } else if (arg == "--answer-key-for") {
+            const char* file = value();
+            if (!file) return std::nullopt;
+            if (*file == '\0') {
+                error = "--answer-key-for needs a file name";
+                return std::nullopt;
+            }
+            o.pupil_ids = read_pupil_ids(file, error);
+            if (!o.pupil_ids) return std::nullopt;
         } else if (arg == "--csv") {
             o.csv = true;
         } else {
@@ -162,18 +177,21 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
             return std::nullopt;
         }
     }
-    const bool teacher = o.answer_key || o.cards;
-    if (o.answer_key && o.cards) {
-        error = "--answer-key and --cards are two runs of the program";
+    const int teacher = bool(o.answer_key) + bool(o.pupil_ids) + bool(o.cards);
+    if (teacher > 1) {
+        error = "--answer-key, --answer-key-for and --cards are separate runs of the program";
         return std::nullopt;
     }
     if (teacher && lesson_options) {
-        error = std::string(o.answer_key ? "--answer-key" : "--cards") +
-                " runs no lesson and takes no other options" + (o.answer_key ? " but --csv" : "");
+        const bool key = o.answer_key || o.pupil_ids;
+        error = std::string(o.answer_key  ? "--answer-key"
+                            : o.pupil_ids ? "--answer-key-for"
+                                          : "--cards") +
+                " runs no lesson and takes no other options" + (key ? " but --csv" : "");
         return std::nullopt;
     }
-    if (o.csv && !o.answer_key) {
-        error = "--csv goes with --answer-key";
+    if (o.csv && !o.answer_key && !o.pupil_ids) {
+        error = "--csv goes with --answer-key or --answer-key-for";
         return std::nullopt;
     }
     if (!o.headless &&

@@ -36,9 +36,9 @@ TEST(teacher_options, are_checked) {
         {{"--answer-key"}, "--answer-key needs a value"},
         {{"--cards", "1-4"}, "--cards needs a value"},
         {{"--cards", "1-4", ""}, "--cards needs a file name"},
-        {{"--csv"}, "--csv goes with --answer-key"},
-        {{"--cards", "1-4", "a.html", "--csv"}, "--csv goes with --answer-key"},
-        {{"--answer-key", "1-4", "--cards", "1-4", "a.html"}, "two runs"},
+        {{"--csv"}, "--csv goes with --answer-key or --answer-key-for"},
+        {{"--cards", "1-4", "a.html", "--csv"}, "--csv goes with --answer-key or --answer-key-for"},
+        {{"--answer-key", "1-4", "--cards", "1-4", "a.html"}, "separate runs"},
         {{"--answer-key", "1-4", "--headless"}, "takes no other options"},
         {{"--fullscreen", "--cards", "1-4", "a.html"}, "takes no other options"},
     };
