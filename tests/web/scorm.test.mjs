@@ -180,6 +180,27 @@ test('a miss then a hit: two interactions, each committed, then passed with 100'
   }
 });
 
+test('leaving at the stop report without a hit: incomplete, score 0, to be resumed', async () => {
+  const { frame, pupil, calls, page, context, errors } = await open_player(first_visit);
+  try {
+    await play(pupil, 'Space wait:3.5 Up Enter wait:3', 1);
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => calls.some((c) => c.name === 'LMSFinish'));
+    const seen = await calls();
+    assert.deepEqual(value_of(seen, 'cmi.core.lesson_status'), ['incomplete']);
+    assert.deepEqual(value_of(seen, 'cmi.core.score.raw'), ['0']);
+    assert.deepEqual(value_of(seen, 'cmi.core.exit'), ['suspend']);
+    assert.deepEqual(seen.at(-1), { name: 'LMSFinish', args: [''], result: 'true' });
+    // The lesson starts again for the next pupil at this computer, without the platform.
+    await play(pupil, 'Space wait:3.5 Down Enter wait:1 "40" Enter wait:0.3 Space', 0.5);
+    assert.equal((await calls()).length, seen.length);
+    assert.match(await frame.textContent('#caption'), /результат передан платформе$/);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a second visit keeps the variant kept in the first and a pass stays a pass', async () => {
   const { frame, pupil, calls, page, context } = await open_player({
     core: { student_id: 'ivanov', student_name: 'Иванов, Пётр', lesson_status: 'passed',
