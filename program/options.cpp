@@ -1,5 +1,6 @@
 #include "program/options.h"
 
+#include "lessons/problem.h"
 #include "platform/printable.h"
 
 #include <cerrno>
@@ -43,12 +44,14 @@ bool read_script_file(const char* path, std::string& text, std::string& error) {
 } // namespace
 
 const char* const usage_text =
-    "usage: ballistics [--fullscreen] [--integer-scale] [--projector]\n"
-    "       ballistics --headless [--keys 'SCRIPT' | --keys-file FILE] [--settle SECONDS]\n"
-    "                  [--screenshot FILE.png] [--picture FILE.png] [--projector] [--dump-text]\n"
+    "usage: ballistics [--variant N] [--fullscreen] [--integer-scale] [--projector]\n"
+    "       ballistics --headless [--variant N] [--keys 'SCRIPT' | --keys-file FILE]\n"
+    "                  [--settle SECONDS] [--screenshot FILE.png] [--picture FILE.png]\n"
+    "                  [--projector] [--dump-text]\n"
     "\n"
     "A lesson on one ballistics problem: a cannon on a hill fires at a moving locomotive.\n"
     "\n"
+    "  --variant N        the problem with the numbers of variant N, 1 to 99\n"
     "  --fullscreen       start in full screen (F11 or Alt+Enter toggles it)\n"
     "  --integer-scale    show the picture as tall as a whole multiple of 350 lines\n"
     "  --projector        light background and dark text for a bright room (F9 toggles it)\n"
@@ -124,6 +127,19 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
                 return std::nullopt;
             }
             (arg == "--screenshot" ? o.screenshot : o.picture) = text;
+        } else if (arg == "--variant") {
+            const char* text = value();
+            if (!text) return std::nullopt;
+            // Digits only: no sign, blank, point or exponent makes a variant number.
+            const std::string_view digits = text;
+            const bool whole = !digits.empty() && digits.size() <= 2 &&
+                               digits.find_first_not_of("0123456789") == std::string_view::npos;
+            o.variant = whole ? std::atoi(text) : 0;
+            if (o.variant < 1 || o.variant > last_variant) {
+                error = "--variant takes a whole number from 1 to " + std::to_string(last_variant) +
+                        ": " + printable(text);
+                return std::nullopt;
+            }
         } else if (arg == "--dump-text") {
             o.dump_text = dump_given = true;
         } else {

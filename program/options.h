@@ -17,6 +17,7 @@ struct options {
     std::string screenshot;
     std::string picture;
     bool dump_text = false;
+    int variant = 0; // the book's problem
 };
 
 // Reads the command line; on a mistake returns nothing with a one-line reason in `error`.
