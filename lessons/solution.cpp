@@ -13,6 +13,7 @@
 // around it, and nothing is printed afterwards into a cell that a glyph or a bar touches. Until
 // the answer everything is drawn in the colour the menu left, yellow.
 void show_solution() {
+    const problem& p = current_problem();
     clear_screen();
     set_graphics_mode();
     set_world_window(-50, 50, 50, -50);
@@ -28,7 +29,7 @@ void show_solution() {
     locate(2, 7);
     print_line("Расчёт скорости мишени");
 
-    // t = V₀ · sin α over g, plus the radical of 2·H over g
+    // t = V₀ · sin α over g, plus the radical of 2·h over g, with h the highest point
     locate(7, 1);
     print_line("t=");
     locate(6, 4);
@@ -46,7 +47,7 @@ void show_solution() {
     locate(8, 19);
     print_line("g");
     locate(6, 18);
-    print_line("2*H");
+    print_line("2*h");
     // The radical's fixed bar is the bar between this "2*H" and its "g".
     draw_root_sign(-30, 19);
     locate(7, 25);
@@ -78,7 +79,7 @@ void show_solution() {
     locate(12, 36);
     print_line("g");
     locate(11, 40);
-    print_line("- 15");
+    print_line("- " + whole(p.distance));
     locate(11, 49);
     print_line("Расчёт пути, который проходит ");
     locate(12, 49);
@@ -86,8 +87,25 @@ void show_solution() {
     locate(13, 49);
     print_line("(S полёта снаряда- нач.S)");
 
+    // h = H + V₀² · sin²α over 2·g: the highest point above the plain, which the flight time
+    // takes under its radical.
+    locate(16, 1);
+    print_line("h=H+");
+    locate(15, 5);
+    print_line("  * sin   ");
+    locate(17, 8);
+    print_line("2*g");
+    draw_line({-45, -12}, {-32.5, -12});
+    draw_v_glyph(-45, -6);
+    draw_oval_glyph(-43, -9);
+    draw_two_glyph(-43, -4);
+    draw_two_glyph(-36.25, -5.5);
+    draw_alpha_glyph(-34.5, -8);
+    locate(16, 25);
+    print_line("Расчёт наибольшей высоты полёта снаряда");
+
     set_text_colour(14);
-    const solution_quantities q = compute_solution(current_problem());
+    const solution_quantities q = compute_solution(p);
     locate(18, 35);
     print_text("Правильный ответ:   =");
     // The glyph leaves the text cursor behind the "=", where the number goes on.

@@ -11,6 +11,17 @@
 
 #include <string>
 
+namespace {
+
+// Erasing a target that reaches the right-edge mark takes pixels of it: of its post, and of its
+// bar, whose bottom row is the target's top row. The post goes down to the plain.
+void redraw_right_edge_mark() {
+    fill_box({48, -41}, {50, -45}, 3);
+    fill_box({45, -41.9}, {50, -40}, 3);
+}
+
+} // namespace
+
 bool run_trial_shot(float v) {
     const std::string space(1, key_space);
     const std::string escape(1, key_escape);
@@ -37,7 +48,7 @@ bool run_trial_shot(float v) {
         fill_target(xt, 3);
         wait_animation_step();
         fill_target(xt, 0);
-        fill_box({48, -41}, {50, -45}, 3);
+        redraw_right_edge_mark();
         xt = xt + d;
 
         if (trial_hit(shell, xt)) {
@@ -95,6 +106,7 @@ bool run_trial_shot(float v) {
     // Clean-up for the next speed. The erasing pass starts at 0.1 s, so the trace points of the
     // first nine steps stay on and beside the cannon.
     fill_target(xt, 0);
+    redraw_right_edge_mark();
     for (float u = 0.1f; u <= 10; u = u + 0.01f) {
         erase_point(shell_position(p, u));
         fill_box({-5 + shift, -44.9}, {20 + shift, -30}, 0);

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     }
     if (o->cards) return write_cards(*o->cards, o->cards_file);
     // Declared before the window, which reads it to the end.
-    std::string title = window_title(0);
+    std::string title = window_title(o->variant);
     std::unique_ptr<backend> platform;
     headless_backend* headless = nullptr;
     if (o->headless) {
@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
         }
     }
     attach_display(*platform);
+    choose_variant(o->variant);
     int status = 0;
     try {
         if (o->ask_variant) {

@@ -1,5 +1,6 @@
 #include "program/options.h"
 
+#include "lessons/problem.h"
 #include "platform/printable.h"
 #include "program/pupil_ids.h"
 
@@ -44,8 +45,10 @@ bool read_script_file(const char* path, std::string& text, std::string& error) {
 } // namespace
 
 const char* const usage_text =
-    "usage: ballistics [--fullscreen] [--integer-scale] [--projector]\n"
-    "       ballistics --headless [--keys 'SCRIPT' | --keys-file FILE] [--settle SECONDS]\n"
+    "usage: ballistics [--variant N | --ask-variant] [--fullscreen] [--integer-scale]\n"
+    "                  [--projector]\n"
+    "       ballistics --headless [--variant N | --ask-variant]\n"
+    "                  [--keys 'SCRIPT' | --keys-file FILE] [--settle SECONDS]\n"
     "                  [--screenshot FILE.png] [--picture FILE.png] [--projector] [--dump-text]\n"
     "       ballistics --answer-key FIRST-LAST [--csv]\n"
     "       ballistics --answer-key-for IDS.txt [--csv]\n"
@@ -53,6 +56,8 @@ const char* const usage_text =
     "\n"
     "A lesson on one ballistics problem: a cannon on a hill fires at a moving locomotive.\n"
     "\n"
+    "  --variant N        the problem with the numbers of variant N, 1 to 99\n"
+    "  --ask-variant      ask for the number of a variant before the title\n"
     "  --fullscreen       start in full screen (F11 or Alt+Enter toggles it)\n"
     "  --integer-scale    show the picture as tall as a whole multiple of 350 lines\n"
     "  --projector        light background and dark text for a bright room (F9 toggles it)\n"
@@ -64,7 +69,6 @@ const char* const usage_text =
     "  --screenshot FILE  write the last screen as a 640 x 350 PNG\n"
     "  --picture FILE     write the last screen at 4:3, 1280 x 960, as F12 saves it\n"
     "  --dump-text        print the text on the last screen\n"
-    "  --ask-variant      ask for the number of a variant before the title\n"
     "  --answer-key 1-30  print the variants' data, answers and the speeds that hit\n"
     "  --answer-key-for IDS.txt\n"
     "                     print each pupil's variant and its key for a list of ids, one a line\n"
@@ -139,6 +143,19 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
                 return std::nullopt;
             }
             (arg == "--screenshot" ? o.screenshot : o.picture) = text;
+        } else if (arg == "--variant") {
+            const char* text = value();
+            if (!text) return std::nullopt;
+            // Digits only: no sign, blank, point or exponent makes a variant number.
+            const std::string_view digits = text;
+            const bool whole = !digits.empty() && digits.size() <= 2 &&
+                               digits.find_first_not_of("0123456789") == std::string_view::npos;
+            o.variant = whole ? std::atoi(text) : 0;
+            if (o.variant < 1 || o.variant > last_variant) {
+                error = "--variant takes a whole number from 1 to " + std::to_string(last_variant) +
+                        ": " + printable(text);
+                return std::nullopt;
+            }
         } else if (arg == "--dump-text") {
             o.dump_text = dump_given = true;
         } else if (arg == "--ask-variant") {
@@ -188,6 +205,10 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
                             : o.pupil_ids ? "--answer-key-for"
                                           : "--cards") +
                 " runs no lesson and takes no other options" + (key ? " but --csv" : "");
+        return std::nullopt;
+    }
+    if (o.ask_variant && o.variant) {
+        error = "--variant and --ask-variant: the variant is given or asked for, not both";
         return std::nullopt;
     }
     if (o.csv && !o.answer_key && !o.pupil_ids) {

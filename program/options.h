@@ -19,6 +19,7 @@ struct options {
     std::string screenshot;
     std::string picture;
     bool dump_text = false;
+    int variant = 0; // the book's problem
     // The prompt for a variant's number before the title.
     bool ask_variant = false;
     // The teacher's outputs, which run no lesson.

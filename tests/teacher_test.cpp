@@ -40,6 +40,8 @@ TEST(teacher_options, are_checked) {
         {{"--cards", "1-4", "a.html", "--csv"}, "--csv goes with --answer-key or --answer-key-for"},
         {{"--answer-key", "1-4", "--cards", "1-4", "a.html"}, "separate runs"},
         {{"--answer-key", "1-4", "--headless"}, "takes no other options"},
+        {{"--answer-key", "1-4", "--variant", "3"}, "takes no other options"},
+        {{"--variant", "3", "--ask-variant"}, "given or asked for, not both"},
         {{"--fullscreen", "--cards", "1-4", "a.html"}, "takes no other options"},
     };
     for (const auto& c : cases) {

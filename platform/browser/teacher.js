@@ -4,7 +4,8 @@
 var ballistics_teacher = (function () {
   'use strict';
   var last_variant = 99;
-  var wanted = 0, changed = false;
+  // The lesson's first start takes the address's variant as it is.
+  var wanted = 0, changed = false, starting = true;
 
   // A variant's number as a pupil types it: one or two digits, 1 to 99; blank is the book's.
   function variant_number(text) {
@@ -15,12 +16,15 @@ var ballistics_teacher = (function () {
     return n >= 1 && n <= last_variant ? n : null;
   }
 
+  // The lesson starts again with it, unless it is the one running.
   function choose(n) {
     if (n === wanted) return;
     wanted = n;
-    changed = true;
     document.title = n ? 'Баллистика — вариант ' + n : 'Баллистика';
-    ballistics_page.wake();
+    if (!starting) {
+      changed = true;
+      ballistics_page.wake();
+    }
   }
 
   var styles = document.createElement('style');
@@ -130,7 +134,7 @@ var ballistics_teacher = (function () {
     else choose(n);
   }
   from_address();
-  changed = false;
+  starting = false;
   window.addEventListener('hashchange', from_address);
 
   return {

@@ -35,6 +35,11 @@ test('#variant=17 starts the lesson with variant 17', async () => {
     assert.equal(await page.title(), 'Баллистика — вариант 17');
     await play(page, brief);
     assert.equal((await compare_canvas(page, want)).difference, null);
+    // Another link followed on the open page starts that variant.
+    await page.evaluate(() => { location.hash = '#variant=5'; });
+    await page.waitForFunction(() => document.title === 'Баллистика — вариант 5');
+    await page.waitForFunction(() =>
+      document.querySelector('#reader').firstChild.textContent.includes('Нажмите ПРОБЕЛ'));
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
