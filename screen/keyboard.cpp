@@ -1,5 +1,6 @@
 #include "screen/keyboard.h"
 
+#include "screen/description.h"
 #include "screen/display.h"
 #include "screen/text.h"
 
@@ -68,9 +69,11 @@ std::string input_line() {
             if (line.empty()) continue;
             line.pop_back();
             unprint_last_character();
+            describe_typing(0);
         } else if (static_cast<unsigned char>(c) >= 32 && line.size() < longest_line) {
             line += c;
             print_cp866(key);
+            describe_typing(c);
         }
     }
 }

@@ -51,6 +51,7 @@ var ballistics_lms = (function () {
         (words ? ': ' + words : '') + '). Урок продолжается, но в журнале платформы результат ' +
         'может быть неполным: сообщите об этом её администратору.';
       message.hidden = false;
+      ballistics_page.layout();
     }
     return false;
   }
@@ -71,6 +72,7 @@ var ballistics_lms = (function () {
   function show_caption(text) {
     caption.textContent = text;
     caption.hidden = false;
+    ballistics_page.layout();
   }
 
   function two(n) { return String(n).padStart(2, '0'); }
@@ -109,6 +111,7 @@ var ballistics_lms = (function () {
         var button = document.getElementById(id);
         if (button) button.hidden = true;
       });
+      ballistics_page.layout();
       return true;
     },
     student_id: function () { return student_id; },
