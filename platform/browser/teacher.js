@@ -51,6 +51,11 @@ var ballistics_teacher = (function () {
     d.querySelector('h2').textContent = title;
     d.querySelector('.hint').textContent = hint;
     d.querySelector('button[value=cancel]').addEventListener('click', function () { d.close(); });
+    // A closed dialog gives its button back the focus, where the next Enter or Space would press
+    // it again instead of reaching the lesson.
+    d.addEventListener('close', function () {
+      if (document.activeElement && document.activeElement.tagName === 'BUTTON') document.activeElement.blur();
+    });
     document.body.appendChild(d);
     return d;
   }

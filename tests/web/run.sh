@@ -13,6 +13,7 @@ command -v npm >/dev/null || packages="$packages npm"
 # shellcheck disable=SC2086 # one word a package
 ../../scripts/install-packages.sh $packages
 ../../web.sh --build
-npm ci --no-audit --no-fund --loglevel=error
+# No package's install script runs: the tests need none.
+npm ci --no-audit --no-fund --loglevel=error --ignore-scripts
 BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
     node --test lesson.test.mjs teacher.test.mjs scorm.test.mjs
