@@ -19,3 +19,14 @@ shot trial-miss 'Space wait:2.5 Down Enter wait:0.5 "12" Enter' 2.6
 shot full-statement 'Space wait:2.5 Down Down Enter' 1
 shot solution 'Space wait:2.5 Down Down Down Enter' 1
 shot closing 'Space wait:2.5 Up Enter wait:2.5' 1
+
+# The prompt of --ask-variant, and the first sheet of the teacher's cards as Debian's chromium
+# prints it (chromium and poppler-utils).
+"$program" --headless --ask-variant --settle 0.5 --screenshot variant-prompt.png
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$program" --cards 1-8 "$work/cards.html"
+chromium --headless --disable-gpu --no-sandbox --no-first-run --user-data-dir="$work/profile" \
+    --no-pdf-header-footer --print-to-pdf="$work/cards.pdf" "file://$work/cards.html" \
+    >/dev/null 2>&1
+pdftoppm -f 1 -l 1 -r 60 -png -singlefile "$work/cards.pdf" cards

@@ -35,63 +35,66 @@ th { font-weight: bold; background: #eee; }
 }
 )";
 
-std::string element(const char* tag, std::string_view text) {
-    return std::string("<") + tag + ">" + html_escaped(text) + "</" + tag + ">";
+// A card: its number @1, then V0, α, H and S.
+const char* const card_template = R"(<section class="card" aria-label="Вариант @1">
+<h2><span>Вариант @1</span><span class="lesson">Баллистика</span></h2>
+<p>ПУШКА, НАХОДЯЩАЯСЯ НА ВОЗВЫШЕНИИ, СТРЕЛЯЕТ ПО ТЕПЛОВОЗУ, ДВИЖУЩЕМУСЯ ПО РАВНИНЕ ОТ ПУШКИ.</p>
+<p class="given">ДАНО: СКОРОСТЬ СНАРЯДА <span class="quantity">V<sub>0</sub> = @2 м/с</span>, УГОЛ <span class="quantity">α = @3°</span>, ВЫСОТА ХОЛМА <span class="quantity">H = @4 м</span>, РАССТОЯНИЕ <span class="quantity">S = @5 м</span>.</p>
+<p>Определить скорость движения мишени, чтобы в неё попали.</p>
+<p>g = 10 м/с².</p>
+<div class="blanks">Фамилия, имя: ______________________<br>Ответ: V = __________ м/с</div>
+</section>
+)";
+
+// The key's sheet around its rows, for variants @1 to @2.
+const char* const key_template = R"(<section class="sheet key">
+<h1>Баллистика: ответы к вариантам @1–@2</h1>
+<p>Ответ — как на экране решения. «Попадание от … до …» — скорости мишени, набранные с точностью до 0,01 м/с, которые пробный выстрел урока засчитывает как попадание.</p>
+<table>
+<thead><tr><th>Вариант</th><th>H, м</th><th>V₀, м/с</th><th>α</th><th>S, м</th><th>Ответ, м/с</th><th>Попадание от, м/с</th><th>до, м/с</th></tr></thead>
+<tbody>
+@3</tbody>
+</table>
+</section>
+)";
+
+const char* const row_template =
+    "<tr><td>@1</td><td>@2</td><td>@3</td><td>@4°</td><td>@5</td><td>@6</td><td>@7</td>"
+    "<td>@8</td></tr>\n";
+
+// The template with each @N replaced by the Nth value, escaped unless it is markup made here.
+std::string filled(std::string_view text, const std::string (&values)[8], bool markup = false) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '@' && at + 1 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '8') {
+            const std::string& value = values[text[++at] - '1'];
+            out += markup ? value : html_escaped(value);
+        } else {
+            out += text[at];
+        }
+    }
+    return out;
 }
 
-// The words of the full statement screen, with the variant's numbers after its letters.
 std::string card(const problem& p) {
-    const std::string number = std::to_string(p.variant);
-    std::string html =
-        "<section class=\"card\" aria-label=\"" + html_escaped("Вариант " + number) + "\">\n";
-    html += "<h2><span>" + html_escaped("Вариант " + number) + "</span><span class=\"lesson\">" +
-            html_escaped("Баллистика") + "</span></h2>\n";
-    html += element("p", "ПУШКА, НАХОДЯЩАЯСЯ НА ВОЗВЫШЕНИИ, СТРЕЛЯЕТ ПО ТЕПЛОВОЗУ, ДВИЖУЩЕМУСЯ ПО "
-                         "РАВНИНЕ ОТ ПУШКИ.") +
-            "\n";
-    // A quantity and its unit stay on one line.
-    auto given = [](const std::string& name, const std::string& value) {
-        return "<span class=\"quantity\">" + name + html_escaped(" = " + value) + "</span>";
-    };
-    html += "<p class=\"given\">" + html_escaped("ДАНО: СКОРОСТЬ СНАРЯДА ") +
-            given("V<sub>0</sub>", data_number(p.speed) + " м/с") + html_escaped(", УГОЛ ") +
-            given("α", std::to_string(p.angle) + "°") + html_escaped(", ВЫСОТА ХОЛМА ") +
-            given("H", data_number(p.hill) + " м") + html_escaped(", РАССТОЯНИЕ ") +
-            given("S", data_number(p.distance) + " м") + ".</p>\n";
-    html += element("p", "Определить скорость движения мишени, чтобы в неё попали.") + "\n";
-    html += element("p", "g = 10 м/с².") + "\n";
-    html += "<div class=\"blanks\">" + html_escaped("Фамилия, имя: ______________________") +
-            "<br>" + html_escaped("Ответ: V = __________ м/с") + "</div>\n";
-    return html + "</section>\n";
+    return filled(card_template,
+                  {std::to_string(p.variant), data_number(p.speed), std::to_string(p.angle),
+                   data_number(p.hill), data_number(p.distance)});
 }
 
 std::string key_sheet(variant_range range) {
-    std::string html = "<section class=\"sheet key\">\n";
-    html += element("h1", "Баллистика: ответы к вариантам " + std::to_string(range.first) + "–" +
-                              std::to_string(range.last)) +
-            "\n";
-    html += element("p", "Ответ — как на экране решения. «Попадание от … до …» — скорости мишени, "
-                         "набранные с точностью до 0,01 м/с, которые пробный выстрел урока "
-                         "засчитывает как попадание.") +
-            "\n";
-    html += "<table>\n<thead><tr>";
-    for (const char* heading :
-         {"Вариант", "H, м", "V₀, м/с", "α", "S, м", "Ответ, м/с", "Попадание от, м/с", "до, м/с"})
-        html += element("th", heading);
-    html += "</tr></thead>\n<tbody>\n";
+    std::string rows;
     for (int v = range.first; v <= range.last; ++v) {
         const answer_key_row row = make_answer_key_row(v);
         const problem& p = row.data;
-        html += "<tr>";
-        for (const std::string& cell :
-             {std::to_string(v), data_number(p.hill), data_number(p.speed),
-              std::to_string(p.angle) + "°", data_number(p.distance), speed_text(row.answer),
-              row.lowest_hit ? speed_text(*row.lowest_hit) : "—",
-              row.highest_hit ? speed_text(*row.highest_hit) : "—"})
-            html += element("td", cell);
-        html += "</tr>\n";
+        rows += filled(row_template,
+                       {std::to_string(v), data_number(p.hill), data_number(p.speed),
+                        std::to_string(p.angle), data_number(p.distance), speed_text(row.answer),
+                        row.lowest_hit ? speed_text(*row.lowest_hit) : "—",
+                        row.highest_hit ? speed_text(*row.highest_hit) : "—"});
     }
-    return html + "</tbody>\n</table>\n</section>\n";
+    return filled(key_template, {std::to_string(range.first), std::to_string(range.last), rows},
+                  true);
 }
 
 } // namespace
@@ -124,10 +127,10 @@ std::string html_escaped(std::string_view text) {
 }
 
 std::string cards_page(variant_range range) {
-    const std::string title = "Баллистика: карточки вариантов " + std::to_string(range.first) +
-                              "–" + std::to_string(range.last);
     std::string html = "<!doctype html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n";
-    html += element("title", title) + "\n<style>\n" + page_style + "</style>\n</head>\n<body>\n";
+    html += filled("<title>Баллистика: карточки вариантов @1–@2</title>\n",
+                   {std::to_string(range.first), std::to_string(range.last)});
+    html += std::string("<style>\n") + page_style + "</style>\n</head>\n<body>\n";
     for (int first = range.first; first <= range.last; first += 4) {
         html += "<section class=\"sheet cards\">\n";
         for (int v = first; v <= range.last && v < first + 4; ++v) html += card(variant_problem(v));
