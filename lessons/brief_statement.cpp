@@ -92,11 +92,6 @@ void run_brief_statement() {
     for (;;) {
         locate(1, 1);
         print_line(std::string(30, ' '));
-        if (p.variant != 0) {
-            // Over the middle of the scene, clear of the verdict that ends row 1.
-            locate(1, 36);
-            print_line(variant_caption(p));
-        }
         // The rule that closes the given data on the right, down into row 6.
         draw_line({-35, 50}, {-35, 28}, 14);
         set_text_colour(14);
@@ -115,6 +110,11 @@ void run_brief_statement() {
         // The degree sign, in the upper half of the blank that ends "=30 ".
         draw_circle({-40.3, 33}, 0.4);
         describe_symbol({-40.3, 33}, U'°');
+        if (p.variant != 0) {
+            // In yellow over the middle of the scene, clear of the verdict that ends row 1.
+            locate(1, 36);
+            print_line(variant_caption(p));
+        }
 
         const float v = read_target_speed();
         if (run_trial_shot(v)) return;
