@@ -97,9 +97,9 @@ void run_brief_statement() {
         set_text_colour(14);
         locate(1, 1);
         print_line("ДАНО:");
-        print_line("  сн=" + whole(p.speed) + " м/с");
-        print_line("S=" + whole(p.distance) + " м");
-        print_line("H=" + whole(p.hill) + "м");
+        print_line("  сн=" + datum_text(p.speed) + " м/с");
+        print_line("S=" + datum_text(p.distance) + " м");
+        print_line("H=" + datum_text(p.hill) + "м");
         // The angle sign, then α, in the first four cells of row 5.
         draw_line({-49, 31.5}, {-48, 31.5});
         draw_line({-49, 31.5}, {-48, 33});

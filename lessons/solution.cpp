@@ -79,7 +79,7 @@ void show_solution() {
     locate(12, 36);
     print_line("g");
     locate(11, 40);
-    print_line("- " + whole(p.distance));
+    print_line("- " + datum_text(p.distance));
     locate(11, 49);
     print_line("Расчёт пути, который проходит ");
     locate(12, 49);
