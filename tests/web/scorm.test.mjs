@@ -189,6 +189,7 @@ test('a miss then a hit: two interactions, each committed, then passed with 100'
     assert.deepEqual(value_of(end, 'cmi.core.exit'), ['']);
     assert.match(value_of(end, 'cmi.core.session_time')[0], /^\d\d:\d\d:\d\d$/);
     assert.deepEqual(end.at(-1), { name: 'LMSFinish', args: [''], result: 'true' });
+    assert.ok(end.every((c) => c.result !== 'false'), JSON.stringify(end));
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
