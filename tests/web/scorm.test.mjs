@@ -99,15 +99,15 @@ test('the zip is the same bytes from the same sources', () => {
     /2023-11-14 22:13:20/);
 });
 
-// Opens the player with the pupil's data and `refused` a call that always answers "false";
-// returns the page, the lesson's frame, and what the player saw.
-async function open_player(data, refused) {
+// Opens the player with the pupil's data, `refused` a call that always answers "false", and the
+// lesson's address; returns the page, the lesson's frame, and what the player saw.
+async function open_player(data, refused, address) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 1024 } });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.goto(`${origin}/host.html`);
-  await page.evaluate(([d, r]) => play_lesson(d, r), [data, refused]);
+  await page.evaluate(([d, r, a]) => play_lesson(d, r, a), [data, refused, address]);
   const frame = await (await page.waitForSelector('iframe')).contentFrame();
   await frame.waitForFunction(() => performance.getEntriesByName('first picture').length > 0);
   await frame.evaluate(() => {
@@ -149,7 +149,19 @@ test('a first visit: the session opens, the variant comes from the id and is kep
     assert.ok(seen.every((c) => c.result !== 'false'), JSON.stringify(seen));
     assert.equal(await frame.textContent('#caption'), `Иванов, Пётр · вариант ${ivanov_variant}`);
     assert.ok(!(await frame.isVisible('#lms-message')));
+    // The platform gives the variant; the pupil has no use for the teacher's answers.
+    assert.ok(!(await frame.isVisible('#variant')) && !(await frame.isVisible('#teacher')));
     assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a variant in the address of the lesson comes before the one the id gives', async () => {
+  const { frame, calls, context } = await open_player(first_visit, undefined, 'ballistics.html#variant=42');
+  try {
+    assert.deepEqual(value_of(await calls(), 'cmi.suspend_data'), ['variant=42']);
+    assert.equal(await frame.textContent('#caption'), 'Иванов, Пётр · вариант 42');
   } finally {
     await context.close();
   }
