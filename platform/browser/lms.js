@@ -31,42 +31,45 @@ var ballistics_lms = (function () {
     return found;
   }
 
-  // A platform that refuses a call is told of once, in the page's words for a teacher; the
-  // lesson goes on either way.
-  function check(what, result) {
-    var code = '0';
+  // One call of the platform's API. A platform that refuses it ("false" or an error code) or
+  // fails in it is told of once, in words for a teacher, and the lesson goes on either way.
+  // `what` says what the platform did not do. Returns the answer, or null when refused.
+  function call(what, name, args, answers_true) {
+    var result, code = '0', words = '';
     try {
+      result = String(api[name].apply(api, args));
       code = String(api.LMSGetLastError());
     } catch (e) {
+      result = 'false';
       code = '101';
     }
-    if (String(result) !== 'false' && (code === '0' || code === '')) return true;
+    if ((!answers_true || result === 'true') && (code === '0' || code === '')) return result;
     if (!told) {
       told = true;
-      var words = '';
       try {
-        words = String(api.LMSGetErrorString(code));
+        if (code !== '0' && code !== '') words = String(api.LMSGetErrorString(code));
       } catch (e) {}
-      message.textContent = 'Платформа обучения не приняла ' + what + ' (код ' + code +
-        (words ? ': ' + words : '') + '). Урок продолжается, но в журнале платформы результат ' +
-        'может быть неполным: сообщите об этом её администратору.';
+      message.textContent = 'Платформа обучения ' + what +
+        (code !== '0' && code !== '' ? ' (код ' + code + (words ? ': ' + words : '') + ')' : '') +
+        '. Урок продолжается, но в журнале платформы результат может быть неполным: ' +
+        'сообщите об этом её администратору.';
       message.hidden = false;
       ballistics_page.layout();
     }
-    return false;
+    return null;
   }
 
   function get(element, what) {
-    var value = String(api.LMSGetValue(element));
-    return check(what, value === 'false' ? '' : value) ? value : '';
+    var value = call('не ответила на вопрос ' + what, 'LMSGetValue', [element], false);
+    return value === null ? '' : value;
   }
 
   function set(element, value, what) {
-    return check(what, api.LMSSetValue(element, String(value)));
+    call('не приняла ' + what, 'LMSSetValue', [element, String(value)], true);
   }
 
   function commit(what) {
-    check(what, api.LMSCommit(''));
+    call('не сохранила ' + what, 'LMSCommit', [''], true);
   }
 
   function show_caption(text) {
@@ -84,7 +87,7 @@ var ballistics_lms = (function () {
     set('cmi.core.session_time', two(Math.floor(seconds / 3600)) + ':' +
       two(Math.floor(seconds / 60) % 60) + ':' + two(seconds % 60), 'время урока');
     set('cmi.core.exit', passed ? '' : 'suspend', 'выход из урока');
-    check('завершение урока', api.LMSFinish(''));
+    call('не приняла завершение урока', 'LMSFinish', [''], true);
     show_caption(caption.textContent + ' · результат передан платформе');
   }
 
@@ -96,15 +99,15 @@ var ballistics_lms = (function () {
     connect: function () {
       api = find_api();
       if (!api) return false;
-      if (!check('начало урока', api.LMSInitialize(''))) {
+      if (call('не открыла урок', 'LMSInitialize', [''], true) === null) {
         api = null;
         return false;
       }
-      student_id = get('cmi.core.student_id', 'вопрос об ученике');
-      student_name = get('cmi.core.student_name', 'вопрос об ученике');
-      status = get('cmi.core.lesson_status', 'вопрос о состоянии урока');
-      suspend = get('cmi.suspend_data', 'вопрос о прошлом посещении');
-      shots = Number(get('cmi.interactions._count', 'вопрос о прошлых выстрелах')) || 0;
+      student_id = get('cmi.core.student_id', 'об ученике');
+      student_name = get('cmi.core.student_name', 'об ученике');
+      status = get('cmi.core.lesson_status', 'о состоянии урока');
+      suspend = get('cmi.suspend_data', 'о прошлом посещении');
+      shots = Number(get('cmi.interactions._count', 'о прошлых выстрелах')) || 0;
       passed = status === 'passed';
       // The platform fixes the pupil's variant, and a pupil has no use for the teacher's answers.
       ['variant', 'teacher'].forEach(function (id) {
@@ -126,14 +129,15 @@ var ballistics_lms = (function () {
       began = true;
       variant = chosen;
       answer = right_answer;
-      if (suspend !== 'variant=' + variant) set('cmi.suspend_data', 'variant=' + variant, 'вариант ученика');
+      if (suspend !== 'variant=' + variant)
+        set('cmi.suspend_data', 'variant=' + variant, 'вариант ученика');
       if (status === 'not attempted' || status === '') {
         set('cmi.core.lesson_status', 'incomplete', 'состояние урока');
         set('cmi.core.score.min', 0, 'оценку');
         set('cmi.core.score.max', 100, 'оценку');
         set('cmi.core.score.raw', 0, 'оценку');
       }
-      commit('сохранение урока');
+      commit('урок');
       show_caption((student_name ? student_name + ' · ' : '') + 'вариант ' + variant);
     },
     shot: function (typed, hit) {
@@ -152,7 +156,7 @@ var ballistics_lms = (function () {
         set('cmi.core.score.raw', 100, 'оценку');
         set('cmi.core.lesson_status', 'passed', 'состояние урока');
       }
-      commit('сохранение выстрела');
+      commit('выстрел');
     },
     finish: finish
   };

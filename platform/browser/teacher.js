@@ -54,7 +54,8 @@ var ballistics_teacher = (function () {
     // A closed dialog gives its button back the focus, where the next Enter or Space would press
     // it again instead of reaching the lesson.
     d.addEventListener('close', function () {
-      if (document.activeElement && document.activeElement.tagName === 'BUTTON') document.activeElement.blur();
+      var focused = document.activeElement;
+      if (focused && focused.tagName === 'BUTTON') focused.blur();
     });
     document.body.appendChild(d);
     return d;
