@@ -271,16 +271,18 @@ test('a platform that refuses to store values is told of once and the lesson goe
   try {
     const message = frame.locator('#lms-message');
     assert.ok(await message.isVisible());
-    assert.match(await message.textContent(), /^Платформа обучения не приняла .*Урок продолжается/);
+    const told = await message.textContent();
+    assert.match(told, /^Платформа обучения не приняла вариант ученика\. Урок продолжается/);
     // Outside the picture.
     const picture = await frame.locator('#picture').boundingBox();
     const box = await message.boundingBox();
     assert.ok(box.x >= picture.x + picture.width || box.y >= picture.y + picture.height ||
       box.y + box.height <= picture.y);
-    await play(pupil, 'Space wait:3.5 Down Enter wait:1', 0.5);
+    // A trial shot, refused too, is not told of again.
+    await play(pupil, 'Space wait:3.5 Down Enter wait:1 "40" Enter wait:0.3 Space', 0.5);
     assert.ok((await frame.textContent('#reader')).includes('Введите скорость мишени'));
-    assert.ok((await calls()).some((c) => c.name === 'LMSCommit'));
-    assert.equal(await frame.locator('#lms-message').count(), 1);
+    assert.ok((await calls()).some((c) => c.args[0] === 'cmi.interactions.0.result'));
+    assert.equal(await message.textContent(), told);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
