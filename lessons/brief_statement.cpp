@@ -92,19 +92,14 @@ void run_brief_statement() {
     for (;;) {
         locate(1, 1);
         print_line(std::string(30, ' '));
-        if (p.variant != 0) {
-            // Over the middle of the scene, clear of the verdict that ends row 1.
-            locate(1, 36);
-            print_line(variant_caption(p));
-        }
         // The rule that closes the given data on the right, down into row 6.
         draw_line({-35, 50}, {-35, 28}, 14);
         set_text_colour(14);
         locate(1, 1);
         print_line("ДАНО:");
-        print_line("  сн=" + whole(p.speed) + " м/с");
-        print_line("S=" + whole(p.distance) + " м");
-        print_line("H=" + whole(p.hill) + "м");
+        print_line("  сн=" + datum_text(p.speed) + " м/с");
+        print_line("S=" + datum_text(p.distance) + " м");
+        print_line("H=" + datum_text(p.hill) + "м");
         // The angle sign, then α, in the first four cells of row 5.
         draw_line({-49, 31.5}, {-48, 31.5});
         draw_line({-49, 31.5}, {-48, 33});
@@ -115,6 +110,11 @@ void run_brief_statement() {
         // The degree sign, in the upper half of the blank that ends "=30 ".
         draw_circle({-40.3, 33}, 0.4);
         describe_symbol({-40.3, 33}, U'°');
+        if (p.variant != 0) {
+            // In yellow over the middle of the scene, clear of the verdict that ends row 1.
+            locate(1, 36);
+            print_line(variant_caption(p));
+        }
 
         const float v = read_target_speed();
         if (run_trial_shot(v)) return;

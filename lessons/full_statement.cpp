@@ -32,15 +32,15 @@ void show_full_statement() {
         print_line("РАССТОЯНИЕ S.");
     } else {
         // A variant gives its numbers; the blank after the angle holds the degree sign.
-        print_line("ДАНО:СКОРОСТЬ СНАРЯДА  =" + whole(p.speed) +
+        print_line("ДАНО:СКОРОСТЬ СНАРЯДА  =" + datum_text(p.speed) +
                    " м/с, УГОЛ  =" + std::to_string(p.angle) + " ,");
         draw_alpha_glyph(13.25, -4);
         draw_v_glyph(-6, -2);
         draw_circle({19.7, -3}, 0.4);
         describe_symbol({19.7, -3}, U'°');
         locate(15, 22);
-        print_line("ВЫСОТА ХОЛМА H=" + whole(p.hill) + " м, РАССТОЯНИЕ S=" + whole(p.distance) +
-                   " м.");
+        print_line("ВЫСОТА ХОЛМА H=" + datum_text(p.hill) +
+                   " м, РАССТОЯНИЕ S=" + datum_text(p.distance) + " м.");
         locate(10, 36);
         print_line(variant_caption(p));
     }

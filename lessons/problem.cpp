@@ -72,7 +72,7 @@ std::string variant_caption(const problem& p) {
     return "вариант " + std::to_string(p.variant);
 }
 
-std::string whole(float value) {
+std::string datum_text(float value) {
     return std::to_string(int(value));
 }
 

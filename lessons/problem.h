@@ -42,8 +42,8 @@ solution_quantities compute_solution(const problem& p);
 
 // "вариант 17": which variant the statement screens show.
 std::string variant_caption(const problem& p);
-// A whole number of the data as the screens print it: "20".
-std::string whole(float value);
+// One of the data, a whole number, as the screens print it: "20".
+std::string datum_text(float value);
 
 // Whole metres by which the shell lands right of the book's landing point: the trial's
 // clean-up of the landing zone moves with it.

@@ -3,7 +3,7 @@
 #include "screen/graphics.h"
 
 // The hill, the plain, the cannon and the target that the demonstration and the brief
-// statement both show, and the shell's flight that the demonstration and the trial both fly.
+// statement both show, drawn for the chosen problem (the flight is in lessons/problem.h).
 
 // The hill top, the hill face and the plain, as green lines that the ground fill stops at.
 void draw_hill_and_plain();

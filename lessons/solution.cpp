@@ -79,7 +79,7 @@ void show_solution() {
     locate(12, 36);
     print_line("g");
     locate(11, 40);
-    print_line("- " + whole(p.distance));
+    print_line("- " + datum_text(p.distance));
     locate(11, 49);
     print_line("Расчёт пути, который проходит ");
     locate(12, 49);
@@ -92,15 +92,15 @@ void show_solution() {
     locate(16, 1);
     print_line("h=H+");
     locate(15, 5);
-    print_line("  * sin   ");
-    locate(17, 8);
+    print_line("   * sin   ");
+    locate(17, 9);
     print_line("2*g");
-    draw_line({-45, -12}, {-32.5, -12});
+    draw_line({-45, -12}, {-31.25, -12});
     draw_v_glyph(-45, -6);
     draw_oval_glyph(-43, -9);
     draw_two_glyph(-43, -4);
-    draw_two_glyph(-36.25, -5.5);
-    draw_alpha_glyph(-34.5, -8);
+    draw_two_glyph(-35, -5.5);
+    draw_alpha_glyph(-33.25, -8);
     locate(16, 25);
     print_line("Расчёт наибольшей высоты полёта снаряда");
 
