@@ -260,3 +260,16 @@ TEST(viewport, fills_the_largest_4_3_rect_or_whole_multiples_of_350_lines) {
         EXPECT_EQ(picture_rect(c.w, c.h, true), c.whole) << c.w << " x " << c.h << ", whole";
     }
 }
+
+TEST(viewport, saves_pictures_from_1280_x_960_up_to_2880_x_2160) {
+    const struct {
+        screen_rect shown, saved;
+    } cases[] = {
+        {{}, {0, 0, 1280, 960}},
+        {{240, 0, 1440, 1080}, {0, 0, 1440, 1080}},
+        {{480, 0, 2880, 2160}, {0, 0, 2880, 2160}},
+        {{0, 0, 3200, 2400}, {0, 0, 2880, 2160}},
+        {picture_rect(20000, 20000, false), {0, 0, 2880, 2160}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(picture_file_size(c.shown), c.saved) << c.shown.w;
+}
