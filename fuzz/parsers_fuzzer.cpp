@@ -1,6 +1,6 @@
 // Feeds the key-script reader and the command line reader with the input, and checks what they
-// promise: a script's keys come in time order within its length, and a refusal is one short
-// line with nothing in it that a terminal would act on.
+// promise: a script's keys come in time order within its length, which is at most a day, and a
+// refusal is one short line with nothing in it that a terminal would act on or that hides.
 #include "platform/headless/key_script.h"
 #include "platform/printable.h"
 #include "program/options.h"
@@ -13,10 +13,11 @@
 
 namespace {
 
+// Escaping a printable message again changes nothing: it holds no control character, no
+// invisible format character and no byte that is not UTF-8.
 void check_message(const std::string& error) {
     if (error.empty() || error.size() > 400) __builtin_trap();
-    for (const unsigned char c : error)
-        if (c < 32 || c == 127) __builtin_trap();
+    if (printable(error, error.size()) != error) __builtin_trap();
 }
 
 void check_script(std::string_view text) {
@@ -28,6 +29,7 @@ void check_script(std::string_view text) {
         if (key.time < last || key.time > script->length || key.key.empty()) __builtin_trap();
         last = key.time;
     }
+    if (script->length > longest_run_seconds) __builtin_trap();
 }
 
 // The input split at NUL bytes is the command line. A script file would be read from the disk
