@@ -1,6 +1,7 @@
 // Feeds the key-script reader and the command line reader with the input, and checks what they
-// promise: a script's keys come in time order within its length, which is at most a day, and a
-// refusal is one short line with nothing in it that a terminal would act on or that hides.
+// promise: a script's keys come in time order within its length, a run the command line allows
+// lasts at most a day of lesson time, and a refusal is one short line with nothing in it that a
+// terminal would act on or that hides.
 #include "platform/headless/key_script.h"
 #include "platform/printable.h"
 #include "program/options.h"
@@ -29,7 +30,6 @@ void check_script(std::string_view text) {
         if (key.time < last || key.time > script->length || key.key.empty()) __builtin_trap();
         last = key.time;
     }
-    if (script->length > longest_run_seconds) __builtin_trap();
 }
 
 // The input split at NUL bytes is the command line. A script file would be read from the disk
@@ -46,7 +46,9 @@ void check_options(std::string_view text) {
     std::vector<const char*> argv;
     for (const auto& w : words) argv.push_back(w.c_str());
     std::string error;
-    if (!parse_options(int(argv.size()), argv.data(), error)) check_message(error);
+    const auto o = parse_options(int(argv.size()), argv.data(), error);
+    if (!o) return check_message(error);
+    if (o->keys.length + o->settle > longest_run_seconds) __builtin_trap();
 }
 
 } // namespace

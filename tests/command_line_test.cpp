@@ -79,17 +79,6 @@ TEST(key_script, names_the_line_whichever_way_lines_end) {
     }
 }
 
-TEST(key_script, refuses_waits_that_add_up_to_more_than_a_day) {
-    std::string script;
-    for (int hour = 0; hour < 24; ++hour) script += "wait:3600 ";
-    std::string error;
-    const auto day = parse_key_script(script, error);
-    ASSERT_TRUE(day) << error;
-    EXPECT_EQ(day->length, 86400);
-    EXPECT_FALSE(parse_key_script(script + "Space\nwait:0.5", error));
-    EXPECT_EQ(error, "line 2: bad token wait:0.5 (the waits add up to more than 24 hours)");
-}
-
 TEST(key_script, reads_waits_up_to_an_hour) {
     std::string error;
     const auto script = parse_key_script("wait:3600 Space wait:3600", error);
@@ -204,6 +193,9 @@ TEST(options, bound_the_script_and_the_settle_time_to_a_day) {
     std::string day;
     for (int hour = 0; hour < 23; ++hour) day += "wait:3600 ";
     std::string error;
+    EXPECT_FALSE(
+        parse({"--headless", "--keys", (day + "wait:3600 Space wait:0.5").c_str()}, error));
+    EXPECT_EQ(error, "the script's waits and --settle add up to more than 24 hours");
     EXPECT_TRUE(parse({"--headless", "--keys", day.c_str(), "--settle", "3600"}, error)) << error;
     EXPECT_FALSE(
         parse({"--headless", "--settle", "3600", "--keys", (day + "wait:1").c_str()}, error));

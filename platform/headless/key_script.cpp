@@ -118,9 +118,6 @@ std::optional<key_script> parse_key_script(std::string_view text, std::string& e
                 return bad(token, "wait takes a number of seconds, 0 or more");
             // A longer wait is a mistake, and the runner would take practically for ever.
             if (seconds > 3600) return bad(token, "a wait lasts at most 3600 seconds");
-            // Many of them would keep the runner going for hours of real time.
-            if (script.length + seconds > longest_run_seconds)
-                return bad(token, "the waits add up to more than 24 hours");
             script.length += seconds;
         } else if (auto key = named_key(token)) {
             script.keys.push_back({script.length, std::move(*key)});

@@ -18,11 +18,8 @@ struct key_script {
     double length = 0;
 };
 
-// The most lesson time a headless run may take, its script's waits and the settle time together.
-inline constexpr double longest_run_seconds = 24 * 3600;
-
-// Reads a script of key names, double-quoted strings and `wait:SECONDS` (at most an hour each,
-// at most `longest_run_seconds` in all), separated by blanks. On a malformed script returns nothing and names the bad token in `error`,
+// Reads a script of key names, double-quoted strings and `wait:SECONDS` (at most an hour),
+// separated by blanks. On a malformed script returns nothing and names the bad token in `error`,
 // escaped and cut short so that the message stays one short line.
 std::optional<key_script> parse_key_script(std::string_view text, std::string& error);
 
