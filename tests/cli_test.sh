@@ -151,7 +151,7 @@ else
         exec {gone}> >(:)
         wait $!
         # shellcheck disable=SC2086 # the options are words
-        "$program" $args >&"$gone" 2>"$work/error.txt"
+        "$program" $args 1>&"$gone" 2>"$work/error.txt"
         status=$?
         exec {gone}>&-
         check "'$args' into a closed pipe ends by SIGPIPE" test "$status" -eq $((128 + 13))
