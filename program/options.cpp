@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -139,7 +140,7 @@ const option_rule rules[] = {
      [](reading& r, const char*, std::string&) { return r.o.dump_text = true; }},
 };
 
-// "--a, --b and --c" for the options given that need the mode.
+// "--a, --b and --c": the options that need the mode.
 std::string names_needing(needs mode) {
     std::vector<std::string_view> names;
     for (const option_rule& rule : rules)
@@ -177,7 +178,8 @@ const char* const usage_text =
 std::optional<options> parse_options(int argc, const char* const* argv, std::string& error) {
     reading r;
     bool given[std::size(rules)] = {};
-    bool given_for[3] = {};
+    // Whether any option that needs a headless run, or a window, was given.
+    bool given_for[int(needs::window) + 1] = {};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const option_rule* rule = nullptr;
