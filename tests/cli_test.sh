@@ -137,6 +137,15 @@ check "a bad script file exits 2" test $? -eq 2
 check "its error names the file, the line and the token" \
     grep -q "bad.txt: line 3: bad token Jump" "$work/error.txt"
 
+# The window's module is looked for beside the program; a folder whose name holds a terminal
+# command and a line end is shown escaped in the one line saying it is missing.
+odd=$work/p$'\e]0;X\a\nq'
+mkdir "$odd" && cp "$program" "$odd/ballistics"
+"$odd/ballistics" 2>"$work/error.txt"
+check "a program without its window module exits 2" test $? -eq 2
+check "the missing module is reported in one line" test "$(wc -l <"$work/error.txt")" -eq 1
+check "the module's folder is shown escaped" grep -qF 'p\x1b]0;X\x07\nq/' "$work/error.txt"
+
 check "help exits 0" bash -c "\"$program\" --help >/dev/null"
 check "version exits 0" bash -c "\"$program\" --version >/dev/null"
 
