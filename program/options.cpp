@@ -1,5 +1,6 @@
 #include "program/options.h"
 
+#include "lessons/problem.h"
 #include "platform/printable.h"
 
 #include <cerrno>
@@ -136,6 +137,20 @@ const option_rule rules[] = {
      [](reading& r, const char* value, std::string& error) {
          return read_file_name(r.o.picture, "--picture", value, error);
      }},
+    {"--variant", "", true, needs::anything,
+     [](reading& r, const char* value, std::string& error) {
+         // Digits only: no sign, blank, point or exponent makes a variant number.
+         const std::string_view digits = value;
+         const bool whole = !digits.empty() && digits.size() <= 2 &&
+                            digits.find_first_not_of("0123456789") == std::string_view::npos;
+         r.o.variant = whole ? std::atoi(value) : 0;
+         if (r.o.variant < 1 || r.o.variant > last_variant) {
+             error = "--variant takes a whole number from 1 to " + std::to_string(last_variant) +
+                     ": " + printable(value);
+             return false;
+         }
+         return true;
+     }},
     {"--dump-text", "", false, needs::headless,
      [](reading& r, const char*, std::string&) { return r.o.dump_text = true; }},
 };
@@ -156,12 +171,14 @@ std::string names_needing(needs mode) {
 } // namespace
 
 const char* const usage_text =
-    "usage: ballistics [--fullscreen] [--integer-scale] [--projector]\n"
-    "       ballistics --headless [--keys 'SCRIPT' | --keys-file FILE] [--settle SECONDS]\n"
-    "                  [--screenshot FILE.png] [--picture FILE.png] [--projector] [--dump-text]\n"
+    "usage: ballistics [--variant N] [--fullscreen] [--integer-scale] [--projector]\n"
+    "       ballistics --headless [--variant N] [--keys 'SCRIPT' | --keys-file FILE]\n"
+    "                  [--settle SECONDS] [--screenshot FILE.png] [--picture FILE.png]\n"
+    "                  [--projector] [--dump-text]\n"
     "\n"
     "A lesson on one ballistics problem: a cannon on a hill fires at a moving locomotive.\n"
     "\n"
+    "  --variant N        the problem with the numbers of variant N, 1 to 99\n"
     "  --fullscreen       start in full screen (F11 or Alt+Enter toggles it)\n"
     "  --integer-scale    show the picture as tall as a whole multiple of 350 lines\n"
     "  --projector        light background and dark text for a bright room (F9 toggles it)\n"

@@ -17,6 +17,7 @@ struct options {
     std::string screenshot;
     std::string picture;
     bool dump_text = false;
+    int variant = 0; // the book's problem
 };
 
 // The most lesson time a headless run may take, its script's waits and the settle time together:

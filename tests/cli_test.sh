@@ -52,9 +52,17 @@ check "the projector palette leaves the text" cmp -s "$work/usual.txt" "$work/pr
 "$program" --headless --settle 0 --picture "$work/no/such/folder.png" 2>"$work/error.txt"
 check "an unwritable picture fails" test $? -ne 0
 
+# A variant's numbers on the brief statement, in the text dump as on the screen.
+"$program" --headless --variant 17 --keys 'Space wait:2.5 Down Enter' --settle 0.5 --dump-text \
+    >"$work/variant.txt"
+check "the dump names the variant" grep -q "^ДАНО: *вариант 17$" "$work/variant.txt"
+check "the dump gives the variant's numbers" grep -q "^  сн=18 м/с$" "$work/variant.txt"
+
 # Mistakes get one line on stderr and status 2.
 for args in "--keys Space" "--headless --keys Jump" "--headless --keys \"open" "--headless --settle x" "--colour" \
-    "--headless --settle 1 --settle 2" "--headless --picture a.png --picture b.png" "''"; do
+    "--headless --settle 1 --settle 2" "--headless --picture a.png --picture b.png" "''" \
+    "--variant 0" "--headless --variant 100" "--variant 1.5" "--headless --variant x" "--variant" \
+    "--variant 3 --variant 4"; do
     eval "\"$program\" $args" >/dev/null 2>"$work/error.txt"
     status=$?
     check "'$args' exits 2" test "$status" -eq 2

@@ -265,3 +265,32 @@ TEST(viewport, saves_pictures_from_1280_x_960_up_to_2880_x_2160) {
     };
     for (const auto& c : cases) EXPECT_EQ(picture_file_size(c.shown), c.saved) << c.shown.w;
 }
+
+TEST(options, take_a_variant_from_1_to_99_and_refuse_anything_else) {
+    const struct {
+        const char* value;
+        int variant; // 0 for refused
+    } cases[] = {
+        {"1", 1},  {"17", 17}, {"99", 99}, {"07", 7}, {"0", 0},  {"100", 0}, {"-1", 0},
+        {"+5", 0}, {"1.5", 0}, {"1e1", 0}, {" 5", 0}, {"5x", 0}, {"", 0},    {"017", 0},
+    };
+    for (const auto& c : cases) {
+        for (const bool headless : {false, true}) {
+            std::vector<const char*> argv = {"ballistics", "--variant", c.value};
+            if (headless) argv.push_back("--headless");
+            std::string error;
+            const auto o = parse_options(int(argv.size()), argv.data(), error);
+            SCOPED_TRACE(std::string("\"") + c.value + "\"");
+            ASSERT_EQ(o.has_value(), c.variant != 0) << error;
+            if (o) {
+                EXPECT_EQ(o->variant, c.variant);
+            } else {
+                EXPECT_NE(error.find("--variant"), std::string::npos) << error;
+                EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+            }
+        }
+    }
+    std::string error;
+    const char* without_value[] = {"ballistics", "--variant"};
+    EXPECT_FALSE(parse_options(2, without_value, error));
+}
