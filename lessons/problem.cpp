@@ -22,7 +22,7 @@ double cosine_square_times_4(int angle) {
 } // namespace
 
 problem variant_problem(int variant) {
-    if (variant == 0) return {0, 5, 20, 30, 15};
+    if (variant < 1 || variant > last_variant) return {0, 5, 20, 30, 15};
     const variant_data& row = variant_table[variant - 1];
     return {variant, row.hill, row.speed, row.angle, row.distance};
 }

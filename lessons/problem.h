@@ -17,7 +17,8 @@ struct problem {
 
 inline constexpr int last_variant = 99;
 
-// The book's problem for 0, the table's row otherwise; variant is 0..last_variant.
+// The table's row for 1..last_variant; the book's problem for 0 and, so that no number from
+// outside ever reads beyond the table, for anything else (callers refuse those with a message).
 problem variant_problem(int variant);
 // The problem every screen shows from now on; the book's until a variant is chosen.
 void choose_variant(int variant);

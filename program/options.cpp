@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -39,7 +41,165 @@ bool read_script_file(const char* path, std::string& text, std::string& error) {
         error = "--keys-file " + name + ": longer than 1 MiB";
         return false;
     }
+    // The invisible mark Windows' Notepad puts at the start of a UTF-8 file.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return true;
+}
+
+// The options read so far, and what the readers of later ones need to know of earlier ones.
+struct reading {
+    options o;
+    bool keys_given = false;
+    // The value after the value, for an option that takes two.
+    const char* second_value = nullptr;
+};
+
+// Reads one option into `r`, given its value (null for an option that takes none); on a mistake
+// returns false with the reason in `error`.
+using option_reader = bool (*)(reading& r, const char* value, std::string& error);
+
+bool read_keys(reading& r, const char* value, bool from_file, std::string& error) {
+    const char* option = from_file ? "--keys-file" : "--keys";
+    if (r.keys_given) {
+        error = "the keys come from one --keys or --keys-file";
+        return false;
+    }
+    std::string file_text;
+    if (from_file && !read_script_file(value, file_text, error)) return false;
+    auto script = parse_key_script(from_file ? file_text : value, error);
+    if (!script) {
+        const std::string source = !from_file                     ? ""
+                                   : std::strcmp(value, "-") == 0 ? " standard input"
+                                                                  : " " + printable(value);
+        error = option + source + ": " + error;
+        return false;
+    }
+    r.o.keys = std::move(*script);
+    r.keys_given = true;
+    return true;
+}
+
+bool read_file_name(std::string& name, const char* option, const char* value, std::string& error) {
+    if (*value == '\0') {
+        error = std::string(option) + " needs a file name";
+        return false;
+    }
+    name = value;
+    return true;
+}
+
+// The teacher's outputs run no lesson, and so take no lesson's options.
+enum class needs { anything, headless, window, no_lesson };
+
+bool read_range(std::optional<variant_range>& range, const char* option, const char* value,
+                std::string& error) {
+    range = parse_variant_range(value, error);
+    if (!range) error = std::string(option) + " " + printable(value) + ": " + error;
+    return range.has_value();
+}
+
+struct option_rule {
+    std::string_view name;
+    // A short spelling of the same option, if it has one.
+    std::string_view short_name;
+    bool takes_value;
+    needs mode;
+    option_reader read;
+    // A second value after the first, as a file name.
+    bool takes_second_value = false;
+};
+
+// Every option, each of which may be given once.
+const option_rule rules[] = {
+    {"--help", "-h", false, needs::anything,
+     [](reading& r, const char*, std::string&) { return r.o.help = true; }},
+    {"--version", "", false, needs::anything,
+     [](reading& r, const char*, std::string&) { return r.o.version = true; }},
+    {"--fullscreen", "", false, needs::window,
+     [](reading& r, const char*, std::string&) { return r.o.fullscreen = true; }},
+    {"--integer-scale", "", false, needs::window,
+     [](reading& r, const char*, std::string&) { return r.o.integer_scale = true; }},
+    {"--projector", "", false, needs::anything,
+     [](reading& r, const char*, std::string&) { return r.o.projector = true; }},
+    {"--headless", "", false, needs::anything,
+     [](reading& r, const char*, std::string&) { return r.o.headless = true; }},
+    {"--keys", "", true, needs::headless,
+     [](reading& r, const char* value, std::string& error) {
+         return read_keys(r, value, false, error);
+     }},
+    {"--keys-file", "", true, needs::headless,
+     [](reading& r, const char* value, std::string& error) {
+         return read_keys(r, value, true, error);
+     }},
+    {"--settle", "", true, needs::headless,
+     [](reading& r, const char* value, std::string& error) {
+         char* end = nullptr;
+         r.o.settle = std::strtod(value, &end);
+         if (*value == '\0' || *end != '\0' || !std::isfinite(r.o.settle) || r.o.settle < 0 ||
+             r.o.settle > 3600) {
+             error = "--settle takes a number of seconds from 0 to 3600: " + printable(value);
+             return false;
+         }
+         return true;
+     }},
+    {"--screenshot", "", true, needs::headless,
+     [](reading& r, const char* value, std::string& error) {
+         return read_file_name(r.o.screenshot, "--screenshot", value, error);
+     }},
+    {"--picture", "", true, needs::headless,
+     [](reading& r, const char* value, std::string& error) {
+         return read_file_name(r.o.picture, "--picture", value, error);
+     }},
+    {"--variant", "", true, needs::anything,
+     [](reading& r, const char* value, std::string& error) {
+         // Digits only: no sign, blank, point or exponent makes a variant number.
+         const std::string_view digits = value;
+         const bool whole = !digits.empty() && digits.size() <= 2 &&
+                            digits.find_first_not_of("0123456789") == std::string_view::npos;
+         r.o.variant = whole ? std::atoi(value) : 0;
+         if (r.o.variant < 1 || r.o.variant > last_variant) {
+             error = "--variant takes a whole number from 1 to " + std::to_string(last_variant) +
+                     ": " + printable(value);
+             return false;
+         }
+         return true;
+     }},
+    {"--dump-text", "", false, needs::headless,
+     [](reading& r, const char*, std::string&) { return r.o.dump_text = true; }},
+    {"--ask-variant", "", false, needs::anything,
+     [](reading& r, const char*, std::string&) { return r.o.ask_variant = true; }},
+    {"--answer-key", "", true, needs::no_lesson,
+     [](reading& r, const char* value, std::string& error) {
+         return read_range(r.o.answer_key, "--answer-key", value, error);
+     }},
+    {"--answer-key-for", "", true, needs::no_lesson,
+     [](reading& r, const char* value, std::string& error) {
+         std::string name;
+         if (!read_file_name(name, "--answer-key-for", value, error)) return false;
+         r.o.pupil_ids = read_pupil_ids(value, error);
+         return r.o.pupil_ids.has_value();
+     }},
+    {"--csv", "", false, needs::no_lesson,
+     [](reading& r, const char*, std::string&) { return r.o.csv = true; }},
+    {"--cards", "", true, needs::no_lesson,
+     [](reading& r, const char* value, std::string& error) {
+         return read_range(r.o.cards, "--cards", value, error) &&
+                read_file_name(r.o.cards_file, "--cards", r.second_value, error);
+     },
+     true},
+};
+
+// "--a, --b and --c": the options that need the mode.
+std::string names_needing(needs mode) {
+    std::vector<std::string_view> names;
+    for (const option_rule& rule : rules)
+        if (rule.mode == mode) names.push_back(rule.name);
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+        out += names[i];
+    }
+    return out;
 }
 
 } // namespace
@@ -77,129 +237,54 @@ const char* const usage_text =
     "  --help, --version  print this or the version and exit\n";
 
 std::optional<options> parse_options(int argc, const char* const* argv, std::string& error) {
-    options o;
-    bool keys_given = false, settle_given = false, dump_given = false;
-    // Options of a lesson, which the teacher's outputs do not take.
-    bool lesson_options = false;
+    reading r;
+    bool given[std::size(rules)] = {};
+    // Whether any option that needs a headless run, or a window, was given.
+    bool given_for[int(needs::no_lesson) + 1] = {};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg != "--answer-key" && arg != "--answer-key-for" && arg != "--cards" &&
-            arg != "--csv")
-            lesson_options = true;
-        auto value = [&]() -> const char* {
-            if (i + 1 < argc) return argv[++i];
-            error = std::string(arg) + " needs a value";
-            return nullptr;
-        };
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--version") {
-            o.version = true;
-        } else if (arg == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (arg == "--integer-scale") {
-            o.integer_scale = true;
-        } else if (arg == "--projector") {
-            o.projector = true;
-        } else if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--keys" || arg == "--keys-file") {
-            const char* text = value();
-            if (!text) return std::nullopt;
-            if (keys_given) {
-                error = "the keys come from one --keys or --keys-file";
-                return std::nullopt;
-            }
-            std::string file_text;
-            if (arg == "--keys-file" && !read_script_file(text, file_text, error))
-                return std::nullopt;
-            auto script = parse_key_script(arg == "--keys" ? text : file_text, error);
-            if (!script) {
-                error = arg == "--keys" ? "--keys: " + error
-                                        : "--keys-file " +
-                                              (std::strcmp(text, "-") == 0 ? "standard input"
-                                                                           : printable(text)) +
-                                              ": " + error;
-                return std::nullopt;
-            }
-            o.keys = std::move(*script);
-            keys_given = true;
-        } else if (arg == "--settle") {
-            const char* text = value();
-            if (!text) return std::nullopt;
-            char* end = nullptr;
-            o.settle = std::strtod(text, &end);
-            if (*text == '\0' || *end != '\0' || !std::isfinite(o.settle) || o.settle < 0 ||
-                o.settle > 3600) {
-                error = "--settle takes a number of seconds from 0 to 3600: " + printable(text);
-                return std::nullopt;
-            }
-            settle_given = true;
-        } else if (arg == "--screenshot" || arg == "--picture") {
-            const char* text = value();
-            if (!text) return std::nullopt;
-            if (*text == '\0') {
-                error = std::string(arg) + " needs a file name";
-                return std::nullopt;
-            }
-            (arg == "--screenshot" ? o.screenshot : o.picture) = text;
-        } else if (arg == "--variant") {
-            const char* text = value();
-            if (!text) return std::nullopt;
-            // Digits only: no sign, blank, point or exponent makes a variant number.
-            const std::string_view digits = text;
-            const bool whole = !digits.empty() && digits.size() <= 2 &&
-                               digits.find_first_not_of("0123456789") == std::string_view::npos;
-            o.variant = whole ? std::atoi(text) : 0;
-            if (o.variant < 1 || o.variant > last_variant) {
-                error = "--variant takes a whole number from 1 to " + std::to_string(last_variant) +
-                        ": " + printable(text);
-                return std::nullopt;
-            }
-        } else if (arg == "--dump-text") {
-            o.dump_text = dump_given = true;
-        } else if (arg == "--ask-variant") {
-            o.ask_variant = true;
-        } else if (arg == "--answer-key" || arg == "--cards") {
-            const char* text = value();
-            if (!text) return std::nullopt;
-            auto range = parse_variant_range(text, error);
-            if (!range) {
-                error = std::string(arg) + " " + printable(text) + ": " + error;
-                return std::nullopt;
-            }
-            if (arg == "--cards") {
-                const char* file = value();
-                if (!file) return std::nullopt;
-                if (*file == '\0') {
-                    error = "--cards needs a file name";
-                    return std::nullopt;
-                }
-                o.cards_file = file;
-            }
-            (arg == "--answer-key" ? o.answer_key : o.cards) = range;
-        } else if (arg == "--answer-key-for") {
-            const char* file = value();
-            if (!file) return std::nullopt;
-            if (*file == '\0') {
-                error = "--answer-key-for needs a file name";
-                return std::nullopt;
-            }
-            o.pupil_ids = read_pupil_ids(file, error);
-            if (!o.pupil_ids) return std::nullopt;
-        } else if (arg == "--csv") {
-            o.csv = true;
-        } else {
+        const option_rule* rule = nullptr;
+        for (const option_rule& candidate : rules)
+            if (arg == candidate.name ||
+                (!candidate.short_name.empty() && arg == candidate.short_name))
+                rule = &candidate;
+        if (!rule) {
             error = "unknown option " + printable(arg) + " (see --help)";
             return std::nullopt;
         }
+        // A second value would silently win over the first, and a second flag hints at a slip.
+        bool& seen = given[rule - rules];
+        if (seen) {
+            error = printable(arg) + " is given more than once";
+            return std::nullopt;
+        }
+        seen = true;
+        given_for[int(rule->mode)] = true;
+        const char* value = nullptr;
+        if (rule->takes_value) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return std::nullopt;
+            }
+            value = argv[++i];
+        }
+        if (rule->takes_second_value) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return std::nullopt;
+            }
+            r.second_value = argv[++i];
+        }
+        if (!rule->read(r, value, error)) return std::nullopt;
     }
-    const int teacher = bool(o.answer_key) + bool(o.pupil_ids) + bool(o.cards);
-    if (teacher > 1) {
+    options& o = r.o;
+    if (bool(o.answer_key) + bool(o.pupil_ids) + bool(o.cards) > 1) {
         error = "--answer-key, --answer-key-for and --cards are separate runs of the program";
         return std::nullopt;
     }
-    if (teacher && lesson_options) {
+    const bool lesson = given_for[int(needs::anything)] || given_for[int(needs::headless)] ||
+                        given_for[int(needs::window)];
+    if ((o.answer_key || o.pupil_ids || o.cards) && lesson) {
         const bool key = o.answer_key || o.pupil_ids;
         error = std::string(o.answer_key  ? "--answer-key"
                             : o.pupil_ids ? "--answer-key-for"
@@ -207,23 +292,25 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
                 " runs no lesson and takes no other options" + (key ? " but --csv" : "");
         return std::nullopt;
     }
-    if (o.ask_variant && o.variant) {
-        error = "--variant and --ask-variant: the variant is given or asked for, not both";
-        return std::nullopt;
-    }
     if (o.csv && !o.answer_key && !o.pupil_ids) {
         error = "--csv goes with --answer-key or --answer-key-for";
         return std::nullopt;
     }
-    if (!o.headless &&
-        (keys_given || settle_given || dump_given || !o.screenshot.empty() || !o.picture.empty())) {
-        error = "--keys, --keys-file, --settle, --screenshot, --picture and --dump-text go with "
-                "--headless";
+    if (o.ask_variant && o.variant) {
+        error = "--variant and --ask-variant: the variant is given or asked for, not both";
         return std::nullopt;
     }
-    if (o.headless && (o.fullscreen || o.integer_scale)) {
-        error = "--fullscreen and --integer-scale need a window, not --headless";
+    if (!o.headless && given_for[int(needs::headless)]) {
+        error = names_needing(needs::headless) + " go with --headless";
         return std::nullopt;
     }
-    return o;
+    if (o.headless && given_for[int(needs::window)]) {
+        error = names_needing(needs::window) + " need a window, not --headless";
+        return std::nullopt;
+    }
+    if (o.keys.length + o.settle > longest_run_seconds) {
+        error = "the script's waits and --settle add up to more than 24 hours";
+        return std::nullopt;
+    }
+    return std::move(o);
 }

@@ -49,6 +49,8 @@ TEST(variants, zero_is_the_book_problem_and_the_lesson_starts_with_it) {
                   std::make_tuple(5.0f, 20.0f, 30, 15.0f));
     }
     EXPECT_EQ(answer_speed(variant_problem(0)), 10.59);
+    for (const int outside : {-1, last_variant + 1, 1 << 30})
+        EXPECT_EQ(variant_problem(outside).variant, 0);
     // Its demonstration's target keeps its round 10 m/s, which hits as well.
     EXPECT_EQ(demonstration_step(variant_problem(0)), 0.1f);
     EXPECT_TRUE(demonstration_hits(variant_problem(0)));
