@@ -93,6 +93,15 @@ test('a window too small for the lesson says so, and the lesson returns when it 
     assert.ok(!(await page.isVisible('#too-small')), 'the sentence stays');
     assert.ok((await page.locator('#picture').boundingBox()).width > 200, 'no picture');
     for (const b of await visible_buttons(page)) assert.ok(b.y + b.h <= 240, `«${b.name}» cut`);
+    // With the pad the window is too short for everything: the page scrolls to every key.
+    await page.click('#pad-switch');
+    const end = await page.evaluate(() => [document.scrollingElement.scrollWidth,
+      document.scrollingElement.scrollHeight]);
+    assert.ok(end[1] > 240, 'the page does not scroll');
+    for (const b of await visible_buttons(page)) {
+      assert.ok(b.x >= 0 && b.x + b.w <= end[0] && b.y >= 0 && b.y + b.h <= end[1],
+        `«${b.name}» out of reach`);
+    }
   } finally {
     await context.close();
   }
