@@ -127,38 +127,58 @@ var ballistics_page = (function () {
         place(controls, 0, p.h, vw, vh - p.h);
       }
     } else if (!tiny) {
-      var beside = vw >= vh * 4 / 3, key = 52, need;
-      if (beside) {
-        measure(false, 0, key);
-        // As wide as the pad, the buttons wrapping above it.
-        var across = pad.offsetWidth + 12;
-        need = measure(false, across, key);
-        if (need.h > vh) {
-          key = Math.max(32, key - Math.ceil((need.h - vh) / 5));
-          need = measure(false, across, key);
-        }
-        page_h = Math.max(vh, need.h);
-        var q = fit(vw - need.w, vh);
-        picture = { x: (vw - need.w - q.w) / 2, y: (vh - q.h) / 2, w: q.w, h: q.h };
-        place(controls, vw - need.w, 0, need.w, page_h);
-      } else {
-        need = measure(false, vw, key);
-        var room = vh - vw * 3 / 4;
-        if (need.h > room) {
-          key = Math.max(32, key - Math.ceil((need.h - room) / 5));
-          need = measure(false, vw, key);
-        }
-        var r = fit(vw, Math.max(vh - need.h, vh / 2));
-        page_h = Math.max(vh, r.h + need.h);
-        picture = { x: (vw - r.w) / 2, y: 0, w: r.w, h: r.h };
-        place(controls, 0, r.h, vw, page_h - r.h);
-      }
+      // The pad beside the picture on a wide window, below it on a tall one; on a window too
+      // small for either to fit, whichever leaves the larger picture.
+      var wide = vw >= vh * 4 / 3;
+      var first = pad_layout(wide, vw, vh), second = pad_layout(!wide, vw, vh);
+      var fits = function (l) { return l.page_h <= vh; };
+      var keep = fits(first) || (!fits(second) && first.picture.w >= second.picture.w);
+      // Measured again, since measuring the other left its sizes on the controls.
+      var chosen = pad_layout(keep === wide, vw, vh);
+      picture = chosen.picture;
+      page_h = chosen.page_h;
+      place.apply(null, [controls].concat(chosen.controls));
     }
     main.style.width = page_w + 'px';
     main.style.height = page_h + 'px';
     root.style.overflowY = page_h > vh ? 'auto' : 'hidden';
     place(stage, 0, 0, page_w, page_h);
     size_canvas(picture);
+  }
+
+  // The pad and the buttons above it, as a column beside the picture or a block below it, its
+  // keys made lower where the window is short, down to what a finger still hits.
+  function pad_layout(beside, vw, vh) {
+    var key = 52, need, room;
+    if (beside) {
+      measure(false, 0, key);
+      // As wide as the pad, the buttons wrapping above it.
+      var across = pad.offsetWidth + 12;
+      need = measure(false, across, key);
+      room = vh;
+      if (need.h > room) need = measure(false, across, key = lower_key(key, need.h - room));
+      var q = fit(vw - need.w, vh);
+      return {
+        picture: { x: (vw - need.w - q.w) / 2, y: (vh - q.h) / 2, w: q.w, h: q.h },
+        controls: [vw - need.w, 0, need.w, Math.max(vh, need.h)],
+        page_h: Math.max(vh, need.h)
+      };
+    }
+    need = measure(false, vw, key);
+    room = vh - vw * 3 / 4;
+    if (need.h > room) need = measure(false, vw, key = lower_key(key, need.h - room));
+    var r = fit(vw, Math.max(vh - need.h, vh / 2));
+    var page_h = Math.max(vh, r.h + need.h);
+    return {
+      picture: { x: (vw - r.w) / 2, y: 0, w: r.w, h: r.h },
+      controls: [0, r.h, vw, page_h - r.h],
+      page_h: page_h
+    };
+  }
+
+  // Five rows of keys give up `short` pixels between them.
+  function lower_key(key, short) {
+    return Math.max(32, key - Math.ceil(short / 5));
   }
 
   // The canvas's own pixels are the picture at the whole factors at or just above its size on
