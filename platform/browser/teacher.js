@@ -51,12 +51,6 @@ var ballistics_teacher = (function () {
     d.querySelector('h2').textContent = title;
     d.querySelector('.hint').textContent = hint;
     d.querySelector('button[value=cancel]').addEventListener('click', function () { d.close(); });
-    // A closed dialog gives its button back the focus, where the next Enter or Space would press
-    // it again instead of reaching the lesson.
-    d.addEventListener('close', function () {
-      var focused = document.activeElement;
-      if (focused && focused.tagName === 'BUTTON') focused.blur();
-    });
     document.body.appendChild(d);
     return d;
   }
@@ -71,6 +65,15 @@ var ballistics_teacher = (function () {
     '<label for="cards-last">по</label>' +
     '<input id="cards-last" inputmode="numeric" autocomplete="off" maxlength="8" value="30">',
     'Четыре карточки на листе A4 и ответы на отдельном листе.', 'Открыть для печати');
+
+  // A dialog gives the focus back on closing to what had it on opening: not the button that
+  // opened it, where the next Enter or Space would press that button instead of reaching the
+  // lesson.
+  function open_dialog(d) {
+    var focused = document.activeElement;
+    if (focused && focused.tagName === 'BUTTON') focused.blur();
+    d.showModal();
+  }
 
   function say(d, text) { d.querySelector('.message').textContent = text; }
 
@@ -89,7 +92,7 @@ var ballistics_teacher = (function () {
   function ask_variant(message) {
     number_field.value = wanted ? String(wanted) : '';
     say(variant_dialog, message || '');
-    variant_dialog.showModal();
+    open_dialog(variant_dialog);
     number_field.select();
   }
 
@@ -127,7 +130,7 @@ var ballistics_teacher = (function () {
 
   function ask_cards() {
     say(cards_dialog, '');
-    cards_dialog.showModal();
+    open_dialog(cards_dialog);
     first_field.select();
   }
 
