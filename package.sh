@@ -9,7 +9,8 @@ set -eu
 cd "$(dirname "$0")"
 folder=build-package
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
-    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p' packaging/changelog.in | head -n 1)" +%s)
+    SOURCE_DATE_EPOCH=$(date +%s -d \
+        "$(sed -n 's/^ -- .*>  //p' packaging/changelog.in | head -n 1)")
 export SOURCE_DATE_EPOCH
 rm -f "$folder"/ballistics[-_]*.deb "$folder"/ballistics[-_]*.rpm
 if [ "$(id -u)" -eq 0 ]; then
@@ -22,6 +23,10 @@ if [ "$(id -u)" -eq 0 ]; then
     mkdir -p "$chroot/etc/dpkg/symbols"
     awk -f packaging/sdl_symbols.awk /usr/include/SDL2/*.h \
         >"$chroot/etc/dpkg/symbols/libsdl2-2.0-0:$(dpkg --print-architecture).symbols"
+    # libgcc_s is libgcc1 on Debian 10 and the systems built on it (Astra Linux 1.7).
+    sed '1s/.*/libgcc_s.so.1 libgcc-s1 #MINVER# | libgcc1 (>= 1:4.2)/' \
+        "$chroot/var/lib/dpkg/info/libgcc-s1:$(dpkg --print-architecture).symbols" \
+        >"$chroot/etc/dpkg/symbols/libgcc-s1:$(dpkg --print-architecture).symbols"
     tree=$folder/bullseye
     in_chroot "$chroot" "$PWD" sh -c 'cd /src && packaging/build.sh "$1"' sh "$tree"
 else

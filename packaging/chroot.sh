@@ -27,7 +27,8 @@ make_chroot() {
     fi
     rm -rf "$chroot_folder.partial"
     mkdir -p "$(dirname "$chroot_folder")"
-    if ! debootstrap --variant=minbase "$chroot_suite" "$chroot_folder.partial" "$chroot_mirror" >"$chroot_folder.log" 2>&1; then
+    if ! debootstrap --variant=minbase "$chroot_suite" "$chroot_folder.partial" "$chroot_mirror" \
+        >"$chroot_folder.log" 2>&1; then
         echo "debootstrap $chroot_suite failed:" >&2
         tail -n 20 "$chroot_folder.log" >&2
         return 1
@@ -61,7 +62,8 @@ in_chroot() {
                 exit 1
         fi
         exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
-            DEBIAN_FRONTEND=noninteractive ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH} \
+            DEBIAN_FRONTEND=noninteractive \
+            ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH} \
             ${DISPLAY:+DISPLAY=$DISPLAY} "$@"
     ' sh "$@"
 }

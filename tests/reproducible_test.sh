@@ -28,8 +28,8 @@ for clone in first second/one/level/deeper; do
 done
 first=$work/first
 second=$work/second/one/level/deeper
-for artefact in "$first"/build-package/ballistics[-_]*.{deb,rpm} "$first"/build-web/ballistics*.html \
-    "$first"/build-web/*.zip; do
+for artefact in "$first"/build-package/ballistics[-_]*.{deb,rpm} \
+    "$first"/build-web/ballistics*.html "$first"/build-web/*.zip; do
     [[ -e $artefact ]] || continue
     name=${artefact#"$first"/}
     check "$name is the same in both clones" cmp -s "$artefact" "$second/$name"
