@@ -13,5 +13,8 @@ command -v npm >/dev/null || packages="$packages npm"
 ../../scripts/install-packages.sh $packages
 ../../web.sh --build
 npm ci --no-audit --no-fund --loglevel=error
-BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
-    node --test lesson.test.mjs teacher.test.mjs
+export BALLISTICS_PROGRAM="$program" BALLISTICS_PAGE="$(realpath ../../build-web/ballistics.html)"
+# One file after the other: at once, two browsers would race the tests' real-time pacing.
+status=0
+for file in lesson.test.mjs teacher.test.mjs; do node --test "$file" || status=1; done
+exit "$status"
