@@ -48,12 +48,13 @@ void show_solution() {
     print_line("g");
     locate(6, 18);
     print_line("2*h");
-    // The radical's fixed bar is the bar between this "2*H" and its "g".
+    // The radical's fixed bar is the bar between this "2*h" and its "g".
     draw_root_sign(-30, 19);
     locate(7, 25);
     print_line("Расчёт времени полёта снаряда до земли");
 
-    // S = V₀² · sin α · cos α over g, plus V₀ · cos α · the radical of 2·H over g, minus 15
+    // S = V₀² · sin α · cos α over g, plus V₀ · cos α · the radical of 2·h over g, minus 15:
+    // the shell falls from its highest point, as in the flight time above.
     locate(11, 1);
     print_line("S= ");
     locate(10, 4);
@@ -75,7 +76,7 @@ void show_solution() {
     draw_root_sign(-9, 4);
     draw_line({-8, 8}, {-3, 8});
     locate(10, 35);
-    print_line("2*H");
+    print_line("2*h");
     locate(12, 36);
     print_line("g");
     locate(11, 40);
