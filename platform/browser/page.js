@@ -85,9 +85,11 @@ var ballistics_page = (function () {
     element.style.height = h + 'px';
   }
 
-  // The controls' size when laid out at `width` (or their own width), and keys `key` px high.
+  // The controls' size when laid out at `width` (or their own width), and keys `key` px high;
+  // from the left edge, so that where they stood last does not narrow them.
   function measure(column, width, key) {
     controls.className = column ? 'column' : '';
+    controls.style.left = controls.style.top = '0';
     controls.style.width = width ? width + 'px' : '';
     controls.style.height = '';
     controls.style.padding = pad.hidden ? '3px' : '6px';
@@ -106,7 +108,7 @@ var ballistics_page = (function () {
     too_small.hidden = !tiny;
     stage.hidden = tiny;
     controls.hidden = tiny;
-    var page_w = vw, page_h = vh, picture = { x: 0, y: 0, w: 0, h: 0 };
+    var page_h = vh, picture = { x: 0, y: 0, w: 0, h: 0 };
     if (!tiny && pad.hidden) {
       var p = fit(vw, vh), spare_w = vw - p.w, spare_h = vh - p.h;
       var column = measure(true, 0, 52), row;
@@ -139,10 +141,10 @@ var ballistics_page = (function () {
       page_h = chosen.page_h;
       place.apply(null, [controls].concat(chosen.controls));
     }
-    main.style.width = page_w + 'px';
+    main.style.width = vw + 'px';
     main.style.height = page_h + 'px';
     root.style.overflowY = page_h > vh ? 'auto' : 'hidden';
-    place(stage, 0, 0, page_w, page_h);
+    place(stage, 0, 0, vw, page_h);
     size_canvas(picture);
   }
 
@@ -176,7 +178,7 @@ var ballistics_page = (function () {
     };
   }
 
-  // Five rows of keys give up `short` pixels between them.
+  // Keys lower by a fifth of what the five rows lack, down to a finger's reach.
   function lower_key(key, short) {
     return Math.max(32, key - Math.ceil(short / 5));
   }
