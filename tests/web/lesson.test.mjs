@@ -138,6 +138,8 @@ test('the buttons: Клавиши shows the pad on a desktop, Снимок downl
     assert.ok(!(await page.isVisible('#pad')), 'a desktop starts without the pad');
     await page.click('#pad-switch');
     assert.ok(await page.isVisible('#pad'));
+    // The picture makes room for the pad in the frame after the stage shrinks.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const picture = await page.locator('#picture').boundingBox();
     const pad = await page.locator('#pad').boundingBox();
     assert.ok(pad.x >= picture.x + picture.width || pad.y >= picture.y + picture.height,
