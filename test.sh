@@ -20,7 +20,8 @@ done
 # empty rpm root; then built again in two fresh clones, with the page, to the same bytes.
 tests/package_test.sh
 tests/reproducible_test.sh
-# The web page, in Debian's chromium, against the plain build's headless runner.
+# The web page, in Debian's chromium, firefox-esr and WebKitGTK, against the plain build's
+# headless runner.
 tests/web/run.sh build/ballistics
 
 # The fuzz targets, built with clang, from their seeds alone, so that every run takes the same

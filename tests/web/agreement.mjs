@@ -81,6 +81,26 @@ export function agreement_tests(name, { pad_trial = true } = {}) {
     });
   }
 
+  // The fault was the same in every engine: the page sent Enter to the lesson, not the button.
+  test(`${name}: Enter presses a focused button and not the lesson's menu`, async () => {
+    const page = await engine.open({ width: 1280, height: 1024 });
+    try {
+      await play(page, scripts[0].keys, 0.5);
+      for (let tabs = 0; tabs < 10; ++tabs) {
+        if (await page.evaluate(() => document.activeElement.id === 'pad-switch')) break;
+        await page.keyboard.press('Tab');
+      }
+      await page.keyboard.press('Enter');
+      await settle(page, 0.5);
+      assert.ok(await page.evaluate(() => !document.getElementById('pad').hidden), 'no pad');
+      assert.ok(await page.evaluate(() => document.activeElement === document.body),
+        'the focus stayed on the button');
+      assert.equal((await reader_lines(page))[25], 'выбрано: ДЕМОНСТРАЦИЯ', 'the lesson heard it');
+    } finally {
+      await page.close();
+    }
+  });
+
   if (!pad_trial) return;
   test(`${name}: a whole trial by clicking the pad`, async () => {
     const want = headless(hit.keys, hit.settle);

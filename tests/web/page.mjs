@@ -202,7 +202,7 @@ async function webkit_engine() {
     await sleep(100);
   }
   const names = { Space: ' ', Enter: Key.ENTER, Escape: Key.ESCAPE, ArrowUp: Key.ARROW_UP,
-    ArrowDown: Key.ARROW_DOWN, Backspace: Key.BACK_SPACE };
+    ArrowDown: Key.ARROW_DOWN, Backspace: Key.BACK_SPACE, Tab: Key.TAB };
   return {
     async open(viewport) {
       const driver = await new Builder().usingServer(url).withCapabilities({

@@ -1,8 +1,7 @@
 #!/bin/bash
 # The page's tests: builds build-web/ballistics.html and its SCORM zip, installs the npm clients
 # and scorm-again from the lock file and runs the tests in Debian's chromium, firefox-esr and
-# WebKitGTK (on a private Xvfb) against the headless runner given as the argument, one file
-# after the other.
+# WebKitGTK (on a private Xvfb) against the headless runner given as the argument.
 #   tests/web/run.sh build/ballistics
 set -eu
 program=$(realpath "$1")
@@ -25,11 +24,11 @@ work=$(mktemp -d)
 x_server=
 trap '[ -n "$x_server" ] && kill "$x_server"; rm -rf "$work"' EXIT
 start_private_x "$work"
-export BALLISTICS_PROGRAM="$program" BALLISTICS_PAGE="$(realpath ../../build-web/ballistics.html)"
-# One file after the other: at once, two browsers would race the tests' real-time pacing.
-status=0
-for file in lesson.test.mjs chromium.test.mjs firefox.test.mjs webkit.test.mjs teacher.test.mjs \
-    scorm.test.mjs; do
-    node --test "$file" || status=1
-done
-exit "$status"
+BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
+    node --test lesson.test.mjs chromium.test.mjs firefox.test.mjs webkit.test.mjs
+# The teacher's dialogs and the SCORM package after the others, one after the other: beside
+# them, two browsers would race their real-time pacing.
+BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
+    node --test teacher.test.mjs
+BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
+    node --test scorm.test.mjs
