@@ -51,6 +51,14 @@ var ballistics_teacher = (function () {
     d.querySelector('h2').textContent = title;
     d.querySelector('.hint').textContent = hint;
     d.querySelector('button[value=cancel]').addEventListener('click', function () { d.close(); });
+    // The browser gives the focus back to the button that opened the dialog; the lesson takes
+    // it instead, so that the next Space is the lesson's and does not open the dialog again.
+    // Some engines give it back only after the close event, hence the task of its own.
+    d.addEventListener('close', function () {
+      setTimeout(function () {
+        if (document.activeElement) document.activeElement.blur();
+      });
+    });
     document.body.appendChild(d);
     return d;
   }
@@ -65,15 +73,6 @@ var ballistics_teacher = (function () {
     '<label for="cards-last">по</label>' +
     '<input id="cards-last" inputmode="numeric" autocomplete="off" maxlength="8" value="30">',
     'Четыре карточки на листе A4 и ответы на отдельном листе.', 'Открыть для печати');
-
-  // A dialog gives the focus back on closing to what had it on opening: not the button that
-  // opened it, where the next Enter or Space would press that button instead of reaching the
-  // lesson.
-  function open_dialog(d) {
-    var focused = document.activeElement;
-    if (focused && focused.tagName === 'BUTTON') focused.blur();
-    d.showModal();
-  }
 
   function say(d, text) { d.querySelector('.message').textContent = text; }
 
@@ -92,7 +91,7 @@ var ballistics_teacher = (function () {
   function ask_variant(message) {
     number_field.value = wanted ? String(wanted) : '';
     say(variant_dialog, message || '');
-    open_dialog(variant_dialog);
+    variant_dialog.showModal();
     number_field.select();
   }
 
@@ -130,7 +129,7 @@ var ballistics_teacher = (function () {
 
   function ask_cards() {
     say(cards_dialog, '');
-    open_dialog(cards_dialog);
+    cards_dialog.showModal();
     first_field.select();
   }
 
