@@ -7,6 +7,7 @@
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
+#include "screen/trial_log.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,6 +72,7 @@ float read_target_speed() {
             print_line(blanks_16);
             continue;
         }
+        log_trial_speed(entry);
         return v;
     }
 }

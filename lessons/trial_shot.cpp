@@ -7,6 +7,7 @@
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
+#include "screen/trial_log.h"
 
 #include <string>
 
@@ -86,6 +87,7 @@ bool run_trial_shot(float v) {
         key = poll_key();
         if (key == space || key == escape) break;
     }
+    log_trial_result(hit);
 
     // Esc leaves everything as it stands; the menu clears the screen.
     if (key == escape) return true;

@@ -1,5 +1,7 @@
 #include "lessons/problem.h"
+#include "lessons/variant_for_id.h"
 #include "platform/browser/browser_backend.h"
+#include "platform/browser/lms_link.h"
 #include "platform/browser/teacher_page.h"
 #include "program/cards.h"
 #include "program/screens.h"
@@ -9,13 +11,16 @@
 #include <emscripten.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace {
 
 // The page's backend, with the screen's text and its description handed to the page's reader
 // whenever the program shows a picture or waits, so the reader hears what the eye sees. While
-// the pupil types, it hears only what each key did, not the whole row again.
+// the pupil types, it hears only what each key did, not the whole row again. The trial shots go
+// to the learning platform, if one plays the page, at the same moments.
 class page_with_reader final : public backend {
   public:
     explicit page_with_reader(std::unique_ptr<backend> p) : page(std::move(p)) {}
@@ -26,12 +31,15 @@ class page_with_reader final : public backend {
     }
     void deliver_keys(key_buffer& keys) override { page->deliver_keys(keys); }
     double now() override { return page->now(); }
-    // Another variant asked for in the page ends the lesson where it stands.
+    // Another variant asked for in the page ends the lesson where it stands, unless a learning
+    // platform has fixed the pupil's variant.
     void wait(double deadline) override {
         update_reader();
         page->wait(deadline);
-        if (page_variant_changed()) throw program_end{0};
+        if (page_variant_changed() && !variant_fixed) throw program_end{0};
     }
+
+    bool variant_fixed = false;
 
   private:
     void update_reader() {
@@ -45,6 +53,10 @@ class page_with_reader final : public backend {
              start = end + 1) {
             say_to_reader(std::string_view(d.typed).substr(start, end - start));
         }
+        // A fresh display starts its log afresh.
+        if (d.trial_shots.size() < shots_told) shots_told = 0;
+        for (; shots_told < d.trial_shots.size(); ++shots_told)
+            lms_trial_shot(d.trial_shots[shots_told].typed, d.trial_shots[shots_told].hit);
     }
 
     void update_line(int line, const std::string& text, bool quiet) {
@@ -55,7 +67,23 @@ class page_with_reader final : public backend {
 
     std::unique_ptr<backend> page;
     std::array<std::string, text_rows + 1> lines;
+    std::size_t shots_told = 0;
 };
+
+// A pupil playing the page in a learning platform keeps one variant on every visit: the one
+// kept from an earlier visit, else the one the page's address gives, else the one their id
+// gives.
+int platform_variant() {
+    if (const int kept = lms_stored_variant()) return kept;
+    if (const int asked = page_variant()) return asked;
+    return variant_for_id(lms_student_id());
+}
+
+std::string answer_text(const problem& p) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", answer_speed(p));
+    return text;
+}
 
 } // namespace
 
@@ -73,12 +101,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_cards_page(int first, int
 // to, and the next pupil finds it ready. Each start takes the variant the page asks for then.
 int main() {
     page_with_reader platform(open_browser_page());
+    platform.variant_fixed = lms_connect();
+    const int kept_variant = platform.variant_fixed ? platform_variant() : 0;
     for (;;) {
-        choose_variant(page_variant());
+        choose_variant(platform.variant_fixed ? kept_variant : page_variant());
         attach_display(platform);
+        lms_begin(current_problem().variant, answer_text(current_problem()));
         try {
             main_menu();
         } catch (const program_end&) {
+            // The stop report ends the platform's session; the page goes on as a plain lesson.
+            lms_finish();
         }
     }
 }

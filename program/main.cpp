@@ -8,6 +8,7 @@
 #include "program/answer_key.h"
 #include "program/cards.h"
 #include "program/options.h"
+#include "program/pupil_ids.h"
 #include "program/screens.h"
 #include "program/text_dump.h"
 #include "program/window_module.h"
@@ -102,6 +103,12 @@ int main(int argc, char** argv) {
     if (o->answer_key) {
         std::fputs(answer_key(*o->answer_key, o->csv ? key_format::csv : key_format::table).c_str(),
                    stdout);
+        return stdout_written() ? 0 : 1;
+    }
+    if (o->pupil_ids) {
+        std::fputs(
+            answer_key_for(*o->pupil_ids, o->csv ? key_format::csv : key_format::table).c_str(),
+            stdout);
         return stdout_written() ? 0 : 1;
     }
     if (o->cards) return write_cards(*o->cards, o->cards_file);

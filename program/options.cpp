@@ -2,6 +2,7 @@
 
 #include "lessons/problem.h"
 #include "platform/printable.h"
+#include "program/pupil_ids.h"
 
 #include <cerrno>
 #include <cmath>
@@ -171,6 +172,13 @@ const option_rule rules[] = {
      [](reading& r, const char* value, std::string& error) {
          return read_range(r.o.answer_key, "--answer-key", value, error);
      }},
+    {"--answer-key-for", "", true, needs::no_lesson,
+     [](reading& r, const char* value, std::string& error) {
+         std::string name;
+         if (!read_file_name(name, "--answer-key-for", value, error)) return false;
+         r.o.pupil_ids = read_pupil_ids(value, error);
+         return r.o.pupil_ids.has_value();
+     }},
     {"--csv", "", false, needs::no_lesson,
      [](reading& r, const char*, std::string&) { return r.o.csv = true; }},
     {"--cards", "", true, needs::no_lesson,
@@ -203,6 +211,7 @@ const char* const usage_text =
     "                  [--keys 'SCRIPT' | --keys-file FILE] [--settle SECONDS]\n"
     "                  [--screenshot FILE.png] [--picture FILE.png] [--projector] [--dump-text]\n"
     "       ballistics --answer-key FIRST-LAST [--csv]\n"
+    "       ballistics --answer-key-for IDS.txt [--csv]\n"
     "       ballistics --cards FIRST-LAST FILE.html\n"
     "\n"
     "A lesson on one ballistics problem: a cannon on a hill fires at a moving locomotive.\n"
@@ -221,6 +230,8 @@ const char* const usage_text =
     "  --picture FILE     write the last screen at 4:3, 1280 x 960, as F12 saves it\n"
     "  --dump-text        print the text on the last screen\n"
     "  --answer-key 1-30  print the variants' data, answers and the speeds that hit\n"
+    "  --answer-key-for IDS.txt\n"
+    "                     print each pupil's variant and its key for a list of ids, one a line\n"
     "  --csv              print the answer key as CSV\n"
     "  --cards 1-30 FILE  write a printable page of the variants' cards and their key\n"
     "  --help, --version  print this or the version and exit\n";
@@ -267,19 +278,22 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
         if (!rule->read(r, value, error)) return std::nullopt;
     }
     options& o = r.o;
-    if (o.answer_key && o.cards) {
-        error = "--answer-key and --cards are two runs of the program";
+    if (bool(o.answer_key) + bool(o.pupil_ids) + bool(o.cards) > 1) {
+        error = "--answer-key, --answer-key-for and --cards are separate runs of the program";
         return std::nullopt;
     }
     const bool lesson = given_for[int(needs::anything)] || given_for[int(needs::headless)] ||
                         given_for[int(needs::window)];
-    if ((o.answer_key || o.cards) && lesson) {
-        error = std::string(o.answer_key ? "--answer-key" : "--cards") +
-                " runs no lesson and takes no other options" + (o.answer_key ? " but --csv" : "");
+    if ((o.answer_key || o.pupil_ids || o.cards) && lesson) {
+        const bool key = o.answer_key || o.pupil_ids;
+        error = std::string(o.answer_key  ? "--answer-key"
+                            : o.pupil_ids ? "--answer-key-for"
+                                          : "--cards") +
+                " runs no lesson and takes no other options" + (key ? " but --csv" : "");
         return std::nullopt;
     }
-    if (o.csv && !o.answer_key) {
-        error = "--csv goes with --answer-key";
+    if (o.csv && !o.answer_key && !o.pupil_ids) {
+        error = "--csv goes with --answer-key or --answer-key-for";
         return std::nullopt;
     }
     if (o.ask_variant && o.variant) {

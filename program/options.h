@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct options {
     bool help = false;
@@ -23,6 +24,8 @@ struct options {
     bool ask_variant = false;
     // The teacher's outputs, which run no lesson.
     std::optional<variant_range> answer_key;
+    // The key for each pupil of a list of ids, read from the file named.
+    std::optional<std::vector<std::string>> pupil_ids;
     bool csv = false;
     std::optional<variant_range> cards;
     std::string cards_file;

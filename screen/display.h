@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "screen/trial_log.h"
 
 #include <string>
+#include <vector>
 
 inline constexpr int text_rows = 25;
 inline constexpr int text_columns = 80;
@@ -31,6 +33,9 @@ struct display {
     // into a cell (0 where none is), and one short note such as the menu's selection.
     std::array<std::array<char32_t, text_columns>, text_rows> symbols{};
     std::string note;
+    // The trial shots so far, and the speed of the one in flight.
+    std::vector<trial_shot_entry> trial_shots;
+    std::string typed_speed;
     // What the keys did to a line being typed since the picture was last shown, one change a
     // line: the character typed (UTF-8), or "стёрто". A reader says these instead of the row.
     std::string typed;

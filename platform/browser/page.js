@@ -382,6 +382,8 @@ var ballistics_page = (function () {
       if (!quiet) say(text);
     },
     say: say,
-    on_button: function (id, action) { buttons[id] = action; }
+    on_button: function (id, action) { buttons[id] = action; },
+    // Places the picture and the controls again, after a script of its own changed their size.
+    layout: layout
   };
 })();

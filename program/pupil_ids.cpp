@@ -1,0 +1,117 @@
+#include "program/pupil_ids.h"
+
+#include "lessons/variant_for_id.h"
+#include "platform/printable.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A class list of any school fits many times over.
+constexpr std::size_t longest_list = 1 << 20;
+constexpr std::size_t most_ids = 10000;
+constexpr std::size_t longest_id = 255;
+
+std::size_t characters(std::string_view utf8) {
+    std::size_t n = 0;
+    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+std::string csv_field(const std::string& id) {
+    std::string text = printable(id, longest_id);
+    // A spreadsheet takes a cell that starts so for a formula.
+    if (text.find_first_of("=+-@") == 0) text.insert(0, "'");
+    std::string quoted = "\"";
+    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> parse_pupil_ids(std::string_view text, std::string& error) {
+    if (text.size() > longest_list) {
+        error = "longer than 1 MiB";
+        return std::nullopt;
+    }
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    std::vector<std::string> ids;
+    for (std::size_t line = 1; !text.empty(); ++line) {
+        const std::size_t end = text.find('\n');
+        std::string_view id = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (id.ends_with('\r')) id.remove_suffix(1);
+        if (id.find_first_not_of(" \t") == std::string_view::npos) continue;
+        if (id.size() > longest_id) {
+            error = "the id on line " + std::to_string(line) + " is longer than 255 bytes";
+            return std::nullopt;
+        }
+        if (ids.size() == most_ids) {
+            error = "more than 10000 ids";
+            return std::nullopt;
+        }
+        ids.emplace_back(id);
+    }
+    if (ids.empty()) {
+        error = "no ids in it";
+        return std::nullopt;
+    }
+    return ids;
+}
+
+std::optional<std::vector<std::string>> read_pupil_ids(const char* path, std::string& error) {
+    const bool from_stdin = std::strcmp(path, "-") == 0;
+    const std::string name =
+        "--answer-key-for " + (from_stdin ? std::string("standard input") : printable(path));
+    std::FILE* file = from_stdin ? stdin : std::fopen(path, "rb");
+    if (!file) {
+        error = name + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char chunk[65536];
+    std::size_t got;
+    while (text.size() <= longest_list && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, got);
+    const bool failed = std::ferror(file);
+    const int failure = errno;
+    if (!from_stdin) std::fclose(file);
+    if (failed) {
+        error = name + ": " + std::strerror(failure);
+        return std::nullopt;
+    }
+    auto ids = parse_pupil_ids(text, error);
+    if (!ids) error = name + ": " + error;
+    return ids;
+}
+
+std::string answer_key_for(const std::vector<std::string>& ids, key_format format) {
+    // A class shares at most 99 variants; each variant's hits are sought once.
+    std::array<std::optional<answer_key_row>, last_variant + 1> rows;
+    auto row = [&](int variant) -> const answer_key_row& {
+        if (!rows[variant]) rows[variant] = make_answer_key_row(variant);
+        return *rows[variant];
+    };
+    if (format == key_format::csv) {
+        std::string text = "ученик," + answer_key_heading(format);
+        for (const std::string& id : ids)
+            text += csv_field(id) + "," + answer_key_line(row(variant_for_id(id)), format);
+        return text;
+    }
+    // The ids in a column as wide as the widest of them.
+    const std::string heading = "ученик";
+    std::size_t width = characters(heading);
+    for (const std::string& id : ids)
+        width = std::max(width, characters(printable(id, longest_id)));
+    auto padded = [&](const std::string& text) {
+        return text + std::string(width - characters(text), ' ') + "  ";
+    };
+    std::string text = padded(heading) + answer_key_heading(format);
+    for (const std::string& id : ids)
+        text +=
+            padded(printable(id, longest_id)) + answer_key_line(row(variant_for_id(id)), format);
+    return text;
+}
