@@ -6,6 +6,7 @@
 #include "platform/pictures_folder.h"
 #include "platform/sharp_scale.h"
 #include "platform/viewport.h"
+#include "platform/window/window_icon.h"
 
 #include <SDL.h>
 
@@ -446,6 +447,7 @@ std::unique_ptr<backend> open_sdl_window(const window_settings& settings, std::s
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
+    set_window_icon(window);
     if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     return std::make_unique<sdl_backend>(window, settings);
