@@ -60,7 +60,8 @@ const char* const usage_text =
     "  --screenshot FILE  write the last screen as a 640 x 350 PNG\n"
     "  --picture FILE     write the last screen at 4:3, 1280 x 960, as F12 saves it\n"
     "  --dump-text        print the text on the last screen\n"
-    "  --help, --version  print this or the version and exit\n";
+    "  --help, -h         print this and exit\n"
+    "  --version          print the version and exit\n";
 
 std::optional<options> parse_options(int argc, const char* const* argv, std::string& error) {
     options o;

@@ -130,6 +130,8 @@ check "its error names the file, the line and the token" \
     grep -q "bad.txt: line 3: bad token Jump" "$work/error.txt"
 
 check "help exits 0" bash -c "\"$program\" --help >/dev/null"
+check "-h prints the same help, which names it" \
+    bash -c "\"$program\" -h | cmp -s - <(\"$program\" --help) && \"$program\" -h | grep -q -- '--help, -h '"
 check "version exits 0" bash -c "\"$program\" --version >/dev/null"
 
 exit $((failures > 0))
