@@ -3,7 +3,10 @@
 # flags of Debian's own packages (hardening included) and the program stripped.
 set -eu
 cd "$(dirname "$0")"
-scripts/install-packages.sh cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev dpkg-dev file rpm
+# shellcheck source=scripts/packages.sh
+. scripts/packages.sh
+# shellcheck disable=SC2086 # one word a package
+scripts/install-packages.sh $build_packages $package_packages
 folder=build-package
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) -fno-ident" \
@@ -12,7 +15,8 @@ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) -f
     -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$folder"
 rm -f "$folder"/ballistics[-_]*.deb "$folder"/ballistics[-_]*.rpm
-(cd "$folder" && cpack -G "DEB;RPM" >cpack.log 2>&1) || {
+# rpmbuild keeps a database in the home folder: it gets one of its own in the build folder.
+(cd "$folder" && HOME="$PWD/home" cpack -G "DEB;RPM" >cpack.log 2>&1) || {
     cat "$folder/cpack.log" >&2
     exit 1
 }

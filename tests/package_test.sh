@@ -5,7 +5,10 @@
 # entry and the metainfo say they are, and pass their validators.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
-scripts/install-packages.sh lintian desktop-file-utils appstream man-db xvfb xauth xdotool || exit 1
+# shellcheck source=scripts/packages.sh
+. scripts/packages.sh
+# shellcheck disable=SC2086 # one word a package
+scripts/install-packages.sh $build_packages $package_packages $package_test_packages || exit 1
 ./package.sh >/dev/null || exit 1
 deb=$(echo build-package/ballistics_*.deb)
 rpm=$(echo build-package/ballistics-*.rpm)
@@ -110,11 +113,14 @@ for page in man1/ballistics.1.gz ru/man1/ballistics.1.gz; do
     check "$page describes every option of --help${missing:+ (not $missing)}" test -z "$missing"
 done
 
-# The .rpm comes from the same settings: the same files and the same libraries.
-check "the .rpm holds the files of the .deb" test "$(rpm -qpl "$rpm" | grep -v '/\.build-id' |
+# The .rpm comes from the same settings: the same files and the same libraries. rpm opens a
+# database even to read a package file: a scratch one, not one in the home folder.
+rpm_query() { rpm --dbpath "$work/rpmdb" "$@"; }
+check "the .rpm holds the files of the .deb" test "$(rpm_query -qpl "$rpm" | grep -v '/\.build-id' |
     while read -r f; do [ -d "$root$f" ] || echo "$f"; done | sort)" = \
     "$(cd "$root" && find . ! -type d | sed 's/^\.//' | sort)"
-check "the .rpm requires the program's libraries" \
-    bash -c "rpm -qpR '$rpm' | grep -q '^libSDL2-2.0.so.0' && rpm -qpR '$rpm' | grep -q '^libpng16.so.16'"
+requires=$(rpm_query -qpR "$rpm")
+check "the .rpm requires the program's libraries" test -n "$(grep '^libSDL2-2.0.so.0' <<<"$requires")" \
+    -a -n "$(grep '^libpng16.so.16' <<<"$requires")"
 
 exit $((failures > 0))

@@ -5,13 +5,13 @@
 set -eu
 program=$(realpath "$1")
 cd "$(dirname "$0")"
-# A node of another origin brings its own npm, which Debian's npm package would conflict with.
-packages=chromium
-command -v node >/dev/null || packages="$packages nodejs"
-command -v npm >/dev/null || packages="$packages npm"
+# shellcheck source=scripts/packages.sh
+. ../../scripts/packages.sh
 # shellcheck disable=SC2086 # one word a package
-../../scripts/install-packages.sh $packages
+../../scripts/install-packages.sh $web_packages $web_test_packages
 ../../web.sh --build
-npm ci --no-audit --no-fund --loglevel=error
+# npm's cache and logs go to the build folder rather than the home folder.
+npm ci --no-audit --no-fund --no-update-notifier --loglevel=error \
+    --cache "$(realpath ../../build-web)/npm-cache"
 BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
     node --test lesson.test.mjs
