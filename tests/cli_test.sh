@@ -1,7 +1,7 @@
 #!/bin/bash
 # The headless runner from the outside: what it writes, what it prints and how it exits.
 set -uo pipefail
-program=$1
+program=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -124,7 +124,8 @@ check "a script file reaches the menu" grep -q "^ *ДЕМОНСТРАЦИЯ$" "$
 "$program" --headless --keys-file - --settle 0 --dump-text <"$work/keys.txt" >"$work/stdin.txt"
 check "a script on stdin does the same" cmp -s "$work/file.txt" "$work/stdin.txt"
 printf 'Space\nwait:3\nJump\n' >"$work/bad.txt"
-"$program" --headless --keys-file "$work/bad.txt" 2>"$work/error.txt"
+# By a short name: a long one is cut short in the error, and the scratch folder may be deep.
+(cd "$work" && "$program" --headless --keys-file bad.txt 2>error.txt)
 check "a bad script file exits 2" test $? -eq 2
 check "its error names the file, the line and the token" \
     grep -q "bad.txt: line 3: bad token Jump" "$work/error.txt"

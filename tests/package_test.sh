@@ -29,7 +29,8 @@ export LC_ALL=C.UTF-8
 
 # The one warning left is explained in the README: the package closes no Debian bug, since it
 # is not uploaded to Debian.
-lintian --fail-on none "$deb" >"$work/lintian.txt" 2>&1
+# lintian leaves a file of its own in the temporary folder: in the scratch folder, it goes with it.
+TMPDIR=$work lintian --fail-on none "$deb" >"$work/lintian.txt" 2>&1
 check "lintian runs" test $? -eq 0
 grep -E '^[EW]: ' "$work/lintian.txt" | grep -v ' initial-upload-closes-no-bugs ' >"$work/lintian-left.txt"
 cat "$work/lintian-left.txt"
