@@ -157,6 +157,9 @@ var ballistics_page = (function () {
   function show_pad(shown) {
     pad.hidden = !shown;
     pad_switch.setAttribute('aria-pressed', String(shown));
+    // At once, rather than when the stage's observer hears of it, so that no frame shows the
+    // pad over the picture.
+    layout();
   }
   show_pad(window.matchMedia('(pointer: coarse)').matches);
   on_click('pad-switch', function () { show_pad(pad.hidden); });
