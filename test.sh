@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 # shellcheck disable=SC2086 # one word a package
 scripts/install-packages.sh $build_packages $test_packages $package_packages \
     $package_test_packages $web_packages $web_test_packages $fuzz_packages
-# The tools the stages run (openbox, chromium, rpm, npm) keep their settings and caches in a home
+# The tools the stages run (openbox, the browsers, rpm, npm) keep their settings and caches in a home
 # of their own in the build folder, so that a run leaves nothing outside the clone. The user's own
 # npm settings, such as a proxy, still hold.
 if [ -n "${HOME:-}" ] && [ -z "${NPM_CONFIG_USERCONFIG:-}" ]; then
@@ -30,9 +30,12 @@ for variant in build:OFF build-sanitize:ON; do
     cmake --build "$folder"
     ctest --test-dir "$folder" --output-on-failure --no-tests=error -j "$(nproc)"
 done
-# The .deb and the .rpm, unpacked and checked.
+# The .deb and the .rpm, unpacked and checked, and as root installed into Debian 11 and 13 and an
+# empty rpm root; then built again in two fresh clones, with the page, to the same bytes.
 tests/package_test.sh
-# The web page, in Debian's chromium, against the plain build's headless runner.
+tests/reproducible_test.sh
+# The web page, in Debian's chromium, firefox-esr and WebKitGTK, against the plain build's
+# headless runner.
 tests/web/run.sh build/ballistics
 
 # The fuzz targets, built with clang, from their seeds alone, so that every run takes the same

@@ -17,4 +17,5 @@ void show_if_changed() {
     if (!current.dirty) return;
     current.dirty = false;
     current.platform->show(current.pixels);
+    current.typed.clear();
 }

@@ -6,10 +6,17 @@
 build_packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev"
 # The unit tests and the real window under Xvfb.
 test_packages="libgtest-dev xvfb xauth xdotool openbox wmctrl x11-utils"
-package_packages="dpkg-dev file rpm"
-package_test_packages="lintian desktop-file-utils appstream man-db xvfb xauth xdotool"
+# The packages are built as root in a Debian 11 chroot made with debootstrap (this system's SDL
+# headers give the functions the window calls); anyone else builds them on this system.
+if [ "$(id -u)" -eq 0 ]; then
+    package_packages="debootstrap libsdl2-dev"
+else
+    package_packages="$build_packages dpkg-dev file rpm"
+fi
+package_test_packages="lintian rpmlint libsdl2-dev desktop-file-utils appstream man-db xvfb xauth
+    xdotool"
 web_packages="cmake ninja-build emscripten python3"
-web_test_packages="chromium"
+web_test_packages="chromium firefox-esr webkit2gtk-driver xvfb xauth"
 # A node of another origin brings its own npm, which Debian's npm package would conflict with.
 command -v node >/dev/null || web_test_packages="$web_test_packages nodejs"
 command -v npm >/dev/null || web_test_packages="$web_test_packages npm"

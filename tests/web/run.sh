@@ -1,6 +1,7 @@
-#!/bin/sh
-# The page's tests: builds build-web/ballistics.html, installs playwright-core from the lock file
-# and runs the tests in Debian's chromium against the headless runner given as the argument.
+#!/bin/bash
+# The page's tests: builds build-web/ballistics.html, installs the npm clients from the lock file
+# and runs the tests in Debian's chromium, firefox-esr and WebKitGTK (on a private Xvfb) against
+# the headless runner given as the argument. The engines' files run side by side.
 #   tests/web/run.sh build/ballistics
 set -eu
 program=$(realpath "$1")
@@ -10,8 +11,17 @@ cd "$(dirname "$0")"
 # shellcheck disable=SC2086 # one word a package
 ../../scripts/install-packages.sh $web_packages $web_test_packages
 ../../web.sh --build
-# npm's cache and logs go to the build folder rather than the home folder.
+# The browsers are Debian's: no client may fetch one of its own. npm's cache and logs go to the
+# build folder rather than the home folder.
+export PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 npm ci --no-audit --no-fund --no-update-notifier --loglevel=error \
     --cache "$(realpath ../../build-web)/npm-cache"
+
+# shellcheck source=scripts/x_session.sh
+source ../../scripts/x_session.sh
+work=$(mktemp -d)
+x_server=
+trap '[ -n "$x_server" ] && kill "$x_server"; rm -rf "$work"' EXIT
+start_private_x "$work"
 BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
-    node --test lesson.test.mjs
+    node --test lesson.test.mjs chromium.test.mjs firefox.test.mjs webkit.test.mjs
