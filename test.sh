@@ -9,9 +9,9 @@ cd "$(dirname "$0")"
 # shellcheck disable=SC2086 # one word a package
 scripts/install-packages.sh $build_packages $test_packages $package_packages \
     $package_test_packages $web_packages $web_test_packages $fuzz_packages
-# The tools the stages run (openbox, the browsers, rpm, npm) keep their settings and caches in a home
-# of their own in the build folder, so that a run leaves nothing outside the clone. The user's own
-# npm settings, such as a proxy, still hold.
+# The tools the stages run (openbox, the browsers, rpm, npm) keep their settings and caches in a
+# home of their own in the build folder, so that a run leaves nothing outside the clone. The
+# user's own npm settings, such as a proxy, still hold.
 if [ -n "${HOME:-}" ] && [ -z "${NPM_CONFIG_USERCONFIG:-}" ]; then
     export NPM_CONFIG_USERCONFIG="$HOME/.npmrc"
 fi
