@@ -7,6 +7,10 @@
 # builds of one commit give the same files.
 set -eu
 cd "$(dirname "$0")"
+# shellcheck source=scripts/packages.sh
+. scripts/packages.sh
+# shellcheck disable=SC2086 # one word a package
+scripts/install-packages.sh $package_packages
 folder=build-package
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
     SOURCE_DATE_EPOCH=$(date +%s -d \
@@ -14,7 +18,6 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
 export SOURCE_DATE_EPOCH
 rm -f "$folder"/ballistics[-_]*.deb "$folder"/ballistics[-_]*.rpm
 if [ "$(id -u)" -eq 0 ]; then
-    scripts/install-packages.sh debootstrap libsdl2-dev
     . packaging/chroot.sh
     chroot=${BALLISTICS_CHROOTS:-$folder/chroots}/bullseye-build
     make_chroot bullseye "$chroot" g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev \
@@ -32,8 +35,6 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     echo "package.sh: not root, so the packages are built on this system and need its glibc;" \
         "as root they are built for every system with glibc 2.28 or later" >&2
-    scripts/install-packages.sh cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev dpkg-dev \
-        file rpm
     tree=$folder/native
     packaging/build.sh "$tree"
 fi

@@ -3,8 +3,22 @@
 # runs every test in both; the real-window test runs under its own Xvfb.
 set -eu
 cd "$(dirname "$0")"
-scripts/install-packages.sh cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev \
-    xvfb xauth xdotool openbox wmctrl chromium poppler-utils
+# shellcheck source=scripts/packages.sh
+. scripts/packages.sh
+# Every stage's packages at once, before anything is built.
+# shellcheck disable=SC2086 # one word a package
+scripts/install-packages.sh $build_packages $test_packages $package_packages \
+    $package_test_packages $web_packages $web_test_packages $fuzz_packages
+# The tools the stages run (openbox, the browsers, rpm, npm) keep their settings and caches in a
+# home of their own in the build folder, so that a run leaves nothing outside the clone. The
+# user's own npm settings, such as a proxy, still hold.
+if [ -n "${HOME:-}" ] && [ -z "${NPM_CONFIG_USERCONFIG:-}" ]; then
+    export NPM_CONFIG_USERCONFIG="$HOME/.npmrc"
+fi
+home=$PWD/build/home
+mkdir -p "$home"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+    XDG_DATA_HOME="$home/.local/share" XDG_STATE_HOME="$home/.local/state"
 for variant in build:OFF build-sanitize:ON; do
     folder=${variant%%:*}
     sanitize=${variant##*:}
@@ -27,7 +41,8 @@ tests/web/run.sh build/ballistics
 # The fuzz targets, built with clang, from their seeds alone, so that every run takes the same
 # minute: failing on any crash, sanitizer report, leak or time-out. bench/fuzz_campaign.sh runs
 # them for longer.
-scripts/install-packages.sh clang-14 libclang-rt-14-dev
+# shellcheck disable=SC2086 # one word a package
+scripts/install-packages.sh $fuzz_packages
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DBALLISTICS_FUZZ=ON \
     -DBALLISTICS_TESTS=OFF >/dev/null
 cmake --build build-fuzz

@@ -4,7 +4,10 @@
 #   ./web.sh --build   only build
 set -eu
 cd "$(dirname "$0")"
-scripts/install-packages.sh cmake ninja-build emscripten python3
+# shellcheck source=scripts/packages.sh
+. scripts/packages.sh
+# shellcheck disable=SC2086 # one word a package
+scripts/install-packages.sh $web_packages
 # Linking with Debian's emscripten needs its node modules.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBALLISTICS_TESTS=OFF \

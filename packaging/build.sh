@@ -21,7 +21,8 @@ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) -f
     -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_STRIP="$PWD/packaging/strip.sh" >/dev/null
 cmake --build "$folder"
 rm -f "$folder"/ballistics[-_]*.deb "$folder"/ballistics[-_]*.rpm
-(cd "$folder" && cpack -G "DEB;RPM" >cpack.log 2>&1) || {
+# rpmbuild keeps a database in the home folder: it gets one of its own in the build folder.
+(cd "$folder" && HOME="$PWD/home" cpack -G "DEB;RPM" >cpack.log 2>&1) || {
     cat "$folder/cpack.log" >&2
     exit 1
 }

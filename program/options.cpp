@@ -234,7 +234,8 @@ const char* const usage_text =
     "                     print each pupil's variant and its key for a list of ids, one a line\n"
     "  --csv              print the answer key as CSV\n"
     "  --cards 1-30 FILE  write a printable page of the variants' cards and their key\n"
-    "  --help, --version  print this or the version and exit\n";
+    "  --help, -h         print this and exit\n"
+    "  --version          print the version and exit\n";
 
 std::optional<options> parse_options(int argc, const char* const* argv, std::string& error) {
     reading r;

@@ -5,6 +5,8 @@
 set -eu
 missing=""
 for package in "$@"; do
+    # Stages share packages; each is named once.
+    case " $missing " in *" $package "*) continue ;; esac
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
         missing="$missing $package"
     fi

@@ -13,12 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A folder of its own for each test, removed afterwards.
+// A folder of its own for each test, in the temporary folder, removed afterwards.
 class atomic_file : public ::testing::Test {
   protected:
     void SetUp() override {
-        char name[] = "/tmp/ballistics-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
+        std::string name = (fs::temp_directory_path() / "ballistics-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
         folder = name;
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -112,8 +112,9 @@ TEST_F(atomic_file, replaces_nothing_but_a_regular_file) {
     EXPECT_EQ(files(), 3u);
 }
 
+// Each child is forked where the test stands and shares its folder: one started afresh would make
+// a folder of its own and, killed by the signal, leave it behind.
 TEST_F(atomic_file, removes_its_temporary_file_when_a_signal_ends_the_program) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     put(path("a.png"), "old picture");
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         // The signal comes half way through the writing.

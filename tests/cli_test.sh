@@ -1,7 +1,7 @@
 #!/bin/bash
 # The headless runner from the outside: what it writes, what it prints and how it exits.
 set -uo pipefail
-program=$1
+program=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -140,7 +140,8 @@ check "a script file reaches the menu" grep -q "^ *ДЕМОНСТРАЦИЯ$" "$
 "$program" --headless --keys-file - --settle 0 --dump-text <"$work/keys.txt" >"$work/stdin.txt"
 check "a script on stdin does the same" cmp -s "$work/file.txt" "$work/stdin.txt"
 printf 'Space\nwait:3\nJump\n' >"$work/bad.txt"
-"$program" --headless --keys-file "$work/bad.txt" 2>"$work/error.txt"
+# By a short name: a long one is cut short in the error, and the scratch folder may be deep.
+(cd "$work" && "$program" --headless --keys-file bad.txt 2>error.txt)
 check "a bad script file exits 2" test $? -eq 2
 check "its error names the file, the line and the token" \
     grep -q "bad.txt: line 3: bad token Jump" "$work/error.txt"
@@ -155,6 +156,8 @@ check "the missing module is reported in one line" test "$(wc -l <"$work/error.t
 check "the module's folder is shown escaped" grep -qF 'p\x1b]0;X\x07\nq/' "$work/error.txt"
 
 check "help exits 0" bash -c "\"$program\" --help >/dev/null"
+check "-h prints the same help, which names it" \
+    bash -c "\"$program\" -h | cmp -s - <(\"$program\" --help) && \"$program\" -h | grep -q -- '--help, -h '"
 check "version exits 0" bash -c "\"$program\" --version >/dev/null"
 
 # A reader that stops reading ends the program by SIGPIPE, as any Unix filter, with no message.

@@ -5,8 +5,10 @@
 # entry and the metainfo say they are, and pass their validators.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
-scripts/install-packages.sh lintian rpmlint libsdl2-dev desktop-file-utils appstream man-db xvfb \
-    xauth xdotool || exit 1
+# shellcheck source=scripts/packages.sh
+. scripts/packages.sh
+# shellcheck disable=SC2086 # one word a package
+scripts/install-packages.sh $package_packages $package_test_packages || exit 1
 ./package.sh >/dev/null || exit 1
 deb=$(echo build-package/ballistics_*.deb)
 rpm=$(echo build-package/ballistics-*.rpm)
@@ -27,7 +29,8 @@ export LC_ALL=C.UTF-8
 
 # The one warning left is explained in the README: the package closes no Debian bug, since it
 # is not uploaded to Debian.
-lintian --fail-on none "$deb" >"$work/lintian.txt" 2>&1
+# lintian leaves a file of its own in the temporary folder: in the scratch folder, it goes with it.
+TMPDIR=$work lintian --fail-on none "$deb" >"$work/lintian.txt" 2>&1
 check "lintian runs" test $? -eq 0
 grep -E '^[EW]: ' "$work/lintian.txt" | grep -v ' initial-upload-closes-no-bugs ' >"$work/lintian-left.txt"
 cat "$work/lintian-left.txt"
@@ -122,12 +125,15 @@ for page in man1/ballistics.1.gz ru/man1/ballistics.1.gz; do
     check "$page describes every option of --help${missing:+ (not $missing)}" test -z "$missing"
 done
 
-# The .rpm comes from the same settings: the same files and the same libraries.
-check "the .rpm holds the files of the .deb" test "$(rpm -qpl "$rpm" | grep -v '/\.build-id' |
+# The .rpm comes from the same settings: the same files and the same libraries. rpm opens a
+# database even to read a package file: a scratch one, not one in the home folder.
+rpm_query() { rpm --dbpath "$work/rpmdb" "$@"; }
+check "the .rpm holds the files of the .deb" test "$(rpm_query -qpl "$rpm" | grep -v '/\.build-id' |
     while read -r f; do [ -d "$root$f" ] || echo "$f"; done | sort)" = \
     "$(cd "$root" && find . ! -type d | sed 's/^\.//' | sort)"
-check "the .rpm requires the program's libraries" \
-    bash -c "rpm -qpR '$rpm' | grep -q '^libSDL2-2.0.so.0' && rpm -qpR '$rpm' | grep -q '^libpng16.so.16'"
+requires=$(rpm_query -qpR "$rpm")
+check "the .rpm requires the program's libraries" test -n "$(grep '^libSDL2-2.0.so.0' <<<"$requires")" \
+    -a -n "$(grep '^libpng16.so.16' <<<"$requires")"
 
 # What every system since 2019 has: libstdc++ inside, no glibc symbol newer than 2.28 in
 # any file, and an SDL no newer than the functions called. Only a root build, made in the Debian
@@ -169,19 +175,19 @@ check "no file has a .comment section" \
 # each has (ALT's is its own fork of rpm 4.13; packaging/README.md gives the sources).
 allowed='CompressedFileNames FileDigests PayloadFilesHavePrefix PayloadIsXz VersionedDependencies
 ExplicitPackageProvide'
-strange=$(rpm -qpR "$rpm" | sed -n 's/^rpmlib(\([^)]*\)).*/\1/p' |
+strange=$(rpm_query -qpR "$rpm" | sed -n 's/^rpmlib(\([^)]*\)).*/\1/p' |
     grep -vxF -f <(tr ' ' '\n' <<<"$allowed"))
 check "the .rpm needs only rpmlib features every target has${strange:+ (not $strange)}" \
     test -z "$strange"
 check "the .rpm's files have SHA-256 digests and its payload is gzip" \
-    test "$(rpm -qp --qf '%{FILEDIGESTALGO} %{PAYLOADCOMPRESSOR}' "$rpm")" = "8 gzip"
+    test "$(rpm_query -qp --qf '%{FILEDIGESTALGO} %{PAYLOADCOMPRESSOR}' "$rpm")" = "8 gzip"
 check "the .rpm says its licence, packager and build host" \
-    test "$(rpm -qp --qf '%{LICENSE}|%{PACKAGER}|%{BUILDHOST}' "$rpm")" = \
+    test "$(rpm_query -qp --qf '%{LICENSE}|%{PACKAGER}|%{BUILDHOST}' "$rpm")" = \
     "GPL-3.0-or-later|$(control Maintainer)|ballistics-build"
 first_item=$(zcat "$root/usr/share/doc/ballistics/changelog.Debian.gz" | sed -n 's/^  \* //p' |
     head -n 1)
 check "the .rpm's changelog is the .deb's" \
-    test "$(rpm -qp --changelog "$rpm" | sed -n '2p')" = "- $first_item"
+    test "$(rpm_query -qp --changelog "$rpm" | sed -n '2p')" = "- $first_item"
 # rpmlint's one error is the missing signature: a repository signs what it takes in.
 HOME=$work rpmlint "$rpm" >"$work/rpmlint.txt" 2>&1
 grep ': E: ' "$work/rpmlint.txt" | grep -v ': E: no-signature' >"$work/rpmlint-left.txt"

@@ -4,7 +4,7 @@
 #
 #   tests/window_test.sh BUILD/ballistics
 #
-# Needs Xvfb, xdotool, openbox and wmctrl.
+# Needs Xvfb, xdotool, openbox, wmctrl and xprop.
 set -euo pipefail
 
 if [[ $# -ne 1 || ! -x $1 ]]; then
@@ -140,6 +140,37 @@ close_window() {
     return 1
 }
 
+# The 48-pixel map of the menu entry's icon as _NET_WM_ICON holds it: width, height, then one
+# ARGB pixel a number, 0 where transparent. The EGA colours are written out here rather than
+# taken from the program, so that a wrong colour shows too.
+ega=(0x000000 0x0000AA 0x00AA00 0x00AAAA 0xAA0000 0xAA00AA 0xAA5500 0xAAAAAA
+    0x555555 0x5555FF 0x55FF55 0x55FFFF 0xFF5555 0xFF55FF 0xFFFF55 0xFFFFFF)
+icon_map=$(dirname "$(realpath "$0")")/../packaging/icons/48.txt
+expected_icon() {
+    local rows row i c values
+    mapfile -t rows <"$icon_map"
+    values="${#rows[@]}, ${#rows[@]}"
+    for row in "${rows[@]}"; do
+        for ((i = 0; i < ${#row}; i++)); do
+            c=${row:i:1}
+            if [[ $c == . ]]; then values+=", 0"; else values+=", $((0xFF000000 | ega[16#$c]))"; fi
+        done
+    done
+    echo "$values"
+}
+
+# The window shows the locomotive of the menu entry; SDL may set it just after the window appears.
+has_locomotive_icon() {
+    local expected tries
+    expected=$(expected_icon)
+    for ((tries = 0; tries < 20; tries++)); do
+        [[ $(xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON) == \
+            "_NET_WM_ICON = $expected" ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # a. A whole session from the keyboard: Space, Up to the last item, Enter, then any key. The
 # screenshots go to the pictures folder of user-dirs.dirs, and the title says so.
 session() {
@@ -148,6 +179,7 @@ session() {
     # shellcheck disable=SC2016 # the program, not the shell, reads $HOME here
     printf '# the pictures folder\nXDG_PICTURES_DIR="$HOME/Снимки"\n' >"$work/config/user-dirs.dirs"
     step "no window appeared" start_program || return 0
+    step "the window's icon is not the locomotive" has_locomotive_icon || return 0
     step "the window did not get the focus" focus_window || return 0
     step "Space did not lead to the menu" press_then_shows space "$work/menu.png" 6 || return 0
     step "F12 did not save into the pictures folder of user-dirs.dirs" \
@@ -163,7 +195,7 @@ session() {
     sleep 0.5
     step "the last key was not pressed" press x || return 0
     step "the program went on after the last key" ends_within 3 || return 0
-    if [[ $status -eq 0 ]]; then pass "$name: title, menu, closing screen, stop report, exit 0"
+    if [[ $status -eq 0 ]]; then pass "$name: icon, title, menu, closing screen, stop report, exit 0"
     else fail "$name: exit status $status after the last key"; fi
 }
 

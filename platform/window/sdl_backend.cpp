@@ -7,6 +7,7 @@
 #include "platform/printable.h"
 #include "platform/sharp_scale.h"
 #include "platform/viewport.h"
+#include "platform/window/window_icon.h"
 
 #include <SDL.h>
 
@@ -464,6 +465,7 @@ std::unique_ptr<backend> open_sdl_window(const window_settings& settings, std::s
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
+    set_window_icon(window);
     if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     return std::make_unique<sdl_backend>(window, settings);

@@ -6,17 +6,17 @@
 set -eu
 program=$(realpath "$1")
 cd "$(dirname "$0")"
-# A node of another origin brings its own npm, which Debian's npm package would conflict with.
-packages="chromium firefox-esr webkit2gtk-driver xvfb xauth libxml2-utils"
-command -v node >/dev/null || packages="$packages nodejs"
-command -v npm >/dev/null || packages="$packages npm"
+# shellcheck source=scripts/packages.sh
+. ../../scripts/packages.sh
 # shellcheck disable=SC2086 # one word a package
-../../scripts/install-packages.sh $packages
+../../scripts/install-packages.sh $web_packages $web_test_packages
 ../../web.sh --build
-# The browsers are Debian's: no client may fetch one of its own.
+# The browsers are Debian's: no client may fetch one of its own. npm's cache and logs go to the
+# build folder rather than the home folder.
 export PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 # No package's install script runs either: the tests need none.
-npm ci --no-audit --no-fund --loglevel=error --ignore-scripts
+npm ci --no-audit --no-fund --no-update-notifier --loglevel=error --ignore-scripts \
+    --cache "$(realpath ../../build-web)/npm-cache"
 
 # shellcheck source=scripts/x_session.sh
 source ../../scripts/x_session.sh
