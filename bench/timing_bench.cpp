@@ -35,9 +35,9 @@ class stamping_backend final : public backend {
   public:
     explicit stamping_backend(backend& window) : window(window) {}
 
-    void show(const framebuffer& pixels) override {
+    void show(const framebuffer& pixels, const changed_rows& changed) override {
         const auto start = bench_clock::now();
-        window.show(pixels);
+        window.show(pixels, changed);
         shown = bench_clock::now();
         show_seconds = seconds_between(start, shown);
     }

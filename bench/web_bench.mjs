@@ -85,12 +85,12 @@ try {
     await page.evaluate(() => {
       const show = ballistics_page.show;
       window.flight = { start: 0, verdict: 0 };
-      ballistics_page.show = (pixels) => {
+      ballistics_page.show = (pixels, ...part) => {
         const t = performance.now();
         if (!flight.start) flight.start = t;
         for (let y = 0; y < 14 && !flight.verdict; ++y)
           for (let x = 560; x < 624; ++x) if (pixels[y * 640 + x]) { flight.verdict = t; break; }
-        show(pixels);
+        show(pixels, ...part);
       };
     });
     await page.keyboard.press('Enter');
@@ -109,8 +109,8 @@ try {
     addEventListener('keydown', (e) => { latency.pressed = e.timeStamp; }, true);
     const show = ballistics_page.show;
     // A frame callback asked for after the page's own runs once that frame has been drawn.
-    ballistics_page.show = (pixels) => {
-      show(pixels);
+    ballistics_page.show = (pixels, ...part) => {
+      show(pixels, ...part);
       requestAnimationFrame(() => latency.times.push(performance.now() - latency.pressed));
     };
   });

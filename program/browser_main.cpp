@@ -14,8 +14,8 @@ class page_with_reader final : public backend {
   public:
     explicit page_with_reader(std::unique_ptr<backend> p) : page(std::move(p)) {}
 
-    void show(const framebuffer& pixels) override {
-        page->show(pixels);
+    void show(const framebuffer& pixels, const changed_rows& changed) override {
+        page->show(pixels, changed);
         update_reader();
     }
     void deliver_keys(key_buffer& keys) override { page->deliver_keys(keys); }

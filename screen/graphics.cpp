@@ -27,7 +27,7 @@ void set_pixel(int x, int y, int colour) {
     std::uint8_t& at = d.pixels[y * screen_width + x];
     if (at == colour) return;
     at = static_cast<std::uint8_t>(colour);
-    d.dirty = d.drawn_since_poll = true;
+    mark_changed(d, y, x, x + 1);
 }
 
 void move_pen(pixel_point p) {
@@ -64,7 +64,7 @@ void fill_pixels(pixel_point a, pixel_point b, int colour) {
         std::uint8_t* const row = &d.pixels[std::size_t(y) * screen_width + std::size_t(x0)];
         if (std::memcmp(row, solid.data(), width) == 0) continue;
         std::memcpy(row, solid.data(), width);
-        d.dirty = d.drawn_since_poll = true;
+        mark_changed(d, y, x0, x1 + 1);
     }
 }
 
@@ -145,6 +145,7 @@ void set_graphics_mode() {
     d.pen_x = 320;
     d.pen_y = 175;
     d.dirty = true;
+    d.changed.add_all();
 }
 
 void set_world_window(float x1, float y1, float x2, float y2) {
@@ -160,7 +161,7 @@ void clear_screen() {
     d.cursor_row = d.cursor_column = 1;
     d.pen_x = 320;
     d.pen_y = 175;
-    d.dirty = d.drawn_since_poll = true;
+    mark_all_changed(d);
 }
 
 void draw_line(world_point p1, world_point p2, int colour) {

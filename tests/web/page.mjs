@@ -28,10 +28,10 @@ export async function open_page(browser, options = {}) {
   await page.evaluate(() => {
     const show = ballistics_page.show;
     window.shown = { count: 0, last: performance.now() };
-    ballistics_page.show = (pixels) => {
+    ballistics_page.show = (pixels, ...part) => {
       shown.count += 1;
       shown.last = performance.now();
-      show(pixels);
+      show(pixels, ...part);
     };
   });
   return { page, context, errors };
