@@ -56,14 +56,19 @@ void fill_pixels(pixel_point a, pixel_point b, int colour) {
     if (x0 > x1 || y0 > y1) return;
     // Row by row: a box is most of what the lessons draw and erase, pixel by pixel the most
     // costly. A row already in the colour changes nothing and so does not count as drawing.
+    // A row of each colour is made once: small boxes are drawn by the hundred thousand.
+    static const auto solid_rows = [] {
+        std::array<std::array<std::uint8_t, screen_width>, 16> rows;
+        for (std::size_t c = 0; c < rows.size(); ++c) rows[c].fill(std::uint8_t(c));
+        return rows;
+    }();
+    const std::uint8_t* const solid = solid_rows[std::size_t(colour)].data();
     display& d = the_display();
     const std::size_t width = std::size_t(x1 - x0 + 1);
-    std::array<std::uint8_t, screen_width> solid;
-    std::memset(solid.data(), colour, width);
     for (int y = y0; y <= y1; ++y) {
         std::uint8_t* const row = &d.pixels[std::size_t(y) * screen_width + std::size_t(x0)];
-        if (std::memcmp(row, solid.data(), width) == 0) continue;
-        std::memcpy(row, solid.data(), width);
+        if (std::memcmp(row, solid, width) == 0) continue;
+        std::memcpy(row, solid, width);
         mark_changed(d, y, x0, x1 + 1);
     }
 }
