@@ -69,9 +69,11 @@ ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 
 
 class Watcher:
-    """Notes when each new window is created and when anything is drawn into it."""
+    """Notes when each new window is created and when anything is drawn into it; with
+    `children`, the same for the windows created inside those, as a browser makes them."""
 
-    def __init__(self):
+    def __init__(self, children=False):
+        self.children = children
         self.dpy = x11.XOpenDisplay(None)
         if not self.dpy:
             sys.exit("window_bench: cannot open the display")
@@ -100,6 +102,8 @@ class Watcher:
                     window = ctypes.c_ulong.from_buffer(event, 40).value
                     self.windows.append(window)
                     damage.XDamageCreate(self.dpy, window, REPORT_RAW_RECTANGLES)
+                    if self.children:
+                        x11.XSelectInput(self.dpy, window, SUBSTRUCTURE_NOTIFY)
                     x11.XFlush(self.dpy)
                 elif kind == self.damage_notify:
                     self.damages.append(now)

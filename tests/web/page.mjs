@@ -7,12 +7,13 @@ import { pathToFileURL } from 'node:url';
 export const page_file = process.env.BALLISTICS_PAGE;
 export const program = process.env.BALLISTICS_PROGRAM;
 
-export async function launch() {
+export async function launch(options = {}) {
   const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
   return chromium.launch({
     executablePath,
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
+    ...options,
   });
 }
 
