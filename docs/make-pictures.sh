@@ -19,3 +19,11 @@ shot trial-miss 'Space wait:2.5 Down Enter wait:0.5 "12" Enter' 2.6
 shot full-statement 'Space wait:2.5 Down Down Enter' 1
 shot solution 'Space wait:2.5 Down Down Down Enter' 1
 shot closing 'Space wait:2.5 Up Enter wait:2.5' 1
+# Two variants' screens, as the program draws them.
+variant_shot() { # variant, name, key script, settle seconds
+    "$program" --headless --variant "$1" --keys "$3" --settle "$4" --screenshot "variant-$1-$2.png"
+}
+variant_shot 17 full-statement 'Space wait:2.5 Down Down Enter' 1
+variant_shot 17 trial-hit 'Space wait:2.5 Down Enter wait:0.5 "6.88" Enter' 5
+variant_shot 3 demonstration 'Space wait:2.5 Enter' 6
+variant_shot 3 solution 'Space wait:2.5 Down Down Down Enter' 1

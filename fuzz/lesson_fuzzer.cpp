@@ -1,5 +1,6 @@
 // Runs the whole lesson from the title scene on the headless backend, with keys, typed text and
-// waits made from the input, and checks that every run ends by itself.
+// waits made from the input, and checks that every run ends by itself. The input's length picks
+// the problem, the book's or a variant's, so that the seeds keep their meaning.
 //
 // Each input byte is one step, so that seeds can be written by hand:
 //   ' ' Space, 'E' Enter, 'X' Esc, 'B' Backspace, 'T' Tab, 'U' Up, 'D' Down, 'L' Left, 'R' Right,
@@ -7,6 +8,7 @@
 //   '`' waits 0.01 s, '|' 0.1 s, '~' 1 s;
 //   bytes 1 to 10 are F1 to F10; other bytes below 32 and 127 are the keys above in turn;
 //   any other byte is typed as that code page 866 character ("10.59", Cyrillic letters).
+#include "lessons/problem.h"
 #include "platform/headless/headless_backend.h"
 #include "program/screens.h"
 #include "screen/display.h"
@@ -65,6 +67,7 @@ key_script script_of(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     headless_backend platform(script_of(data, size), settle_seconds);
     attach_display(platform);
+    choose_variant(int(size % (last_variant + 1)));
     try {
         main_menu();
     } catch (const program_end& end) {

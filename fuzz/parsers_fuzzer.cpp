@@ -1,6 +1,7 @@
 // Feeds the key-script reader and the command line reader with the input, and checks what they
-// promise: a script's keys come in time order within its length, and a refusal is one short
-// line with nothing in it that a terminal would act on.
+// promise: a script's keys come in time order within its length, a run the command line allows
+// lasts at most a day of lesson time, and a refusal is one short line with nothing in it that a
+// terminal would act on or that hides.
 #include "platform/headless/key_script.h"
 #include "platform/printable.h"
 #include "program/options.h"
@@ -13,10 +14,11 @@
 
 namespace {
 
+// Escaping a printable message again changes nothing: it holds no control character, no
+// invisible format character and no byte that is not UTF-8.
 void check_message(const std::string& error) {
     if (error.empty() || error.size() > 400) __builtin_trap();
-    for (const unsigned char c : error)
-        if (c < 32 || c == 127) __builtin_trap();
+    if (printable(error, error.size()) != error) __builtin_trap();
 }
 
 void check_script(std::string_view text) {
@@ -44,7 +46,9 @@ void check_options(std::string_view text) {
     std::vector<const char*> argv;
     for (const auto& w : words) argv.push_back(w.c_str());
     std::string error;
-    if (!parse_options(int(argv.size()), argv.data(), error)) check_message(error);
+    const auto o = parse_options(int(argv.size()), argv.data(), error);
+    if (!o) return check_message(error);
+    if (o->keys.length + o->settle > longest_run_seconds) __builtin_trap();
 }
 
 } // namespace

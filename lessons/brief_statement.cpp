@@ -1,5 +1,6 @@
 #include "lessons/glyphs.h"
 #include "lessons/lessons.h"
+#include "lessons/problem.h"
 #include "lessons/scene.h"
 #include "lessons/trial_shot.h"
 #include "screen/description.h"
@@ -39,7 +40,7 @@ float read_target_speed() {
         draw_v_glyph(-50, 30);
         locate(6, 15);
         print_text("Введите скорость мишени в пределах от 0 до 40 м/с ");
-        fill_target(-15, 3);
+        draw_target_at_start();
 
         // The echo starts at row 6, column 65, where the prompt left the cursor.
         const std::string entry = input_line();
@@ -75,6 +76,7 @@ float read_target_speed() {
 }
 
 void run_brief_statement() {
+    const problem& p = current_problem();
     clear_screen();
     set_graphics_mode();
     set_world_window(-50, 50, 50, -50);
@@ -85,7 +87,7 @@ void run_brief_statement() {
     fill_box({48, -41}, {50, -44.9}, 3);
     flood_fill({-50, -50}, 2, 2);
     draw_cannon();
-    fill_target(-15, 3);
+    draw_target_at_start();
 
     for (;;) {
         locate(1, 1);
@@ -95,19 +97,24 @@ void run_brief_statement() {
         set_text_colour(14);
         locate(1, 1);
         print_line("ДАНО:");
-        print_line("  сн=20 м/с");
-        print_line("S=15 м");
-        print_line("H=5м");
+        print_line("  сн=" + datum_text(p.speed) + " м/с");
+        print_line("S=" + datum_text(p.distance) + " м");
+        print_line("H=" + datum_text(p.hill) + "м");
         // The angle sign, then α, in the first four cells of row 5.
         draw_line({-49, 31.5}, {-48, 31.5});
         draw_line({-49, 31.5}, {-48, 33});
         describe_symbol({-49, 31.5}, U'∠');
         draw_alpha_glyph(-47, 32);
         locate(5, 5);
-        print_line("=30 ");
+        print_line("=" + std::to_string(p.angle) + " ");
         // The degree sign, in the upper half of the blank that ends "=30 ".
         draw_circle({-40.3, 33}, 0.4);
         describe_symbol({-40.3, 33}, U'°');
+        if (p.variant != 0) {
+            // In yellow over the middle of the scene, clear of the verdict that ends row 1.
+            locate(1, 36);
+            print_line(variant_caption(p));
+        }
 
         const float v = read_target_speed();
         if (run_trial_shot(v)) return;

@@ -1,4 +1,5 @@
 #include "lessons/lessons.h"
+#include "lessons/problem.h"
 #include "lessons/scene.h"
 #include "screen/clock.h"
 #include "screen/graphics.h"
@@ -30,23 +31,25 @@ void run_demonstration() {
     draw_hill_and_plain();
     flood_fill({-50, -50}, 2, 2);
     draw_cannon();
-    fill_target(-15, 3);
+    draw_target_at_start();
 
     locate(1, 1);
     print_line("Для прекращения нажмите ПРОБЕЛ");
 
     float t = 0.01f;
-    float tx = -15;
+    const problem& p = current_problem();
+    const float step = demonstration_step(p);
+    float tx = -30 + p.distance;
     world_point shell;
     for (;;) {
-        shell = shell_position(t);
+        shell = shell_position(p, t);
         // The trail stays: the loop never removes a point once drawn.
         plot_point(shell, 9);
         fill_target(tx, 3);
         wait_animation_step();
         fill_target(tx, 0);
-        tx = tx + 0.1f;
-        // Only the height counts: the fixed shot always comes down inside the moving target.
+        tx = tx + step;
+        // Only the height counts: every problem's shot comes down inside its moving target.
         if (shell.y < -42) break;
         t = t + 0.01f;
         if (poll_key() == space) return;

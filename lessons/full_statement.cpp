@@ -1,5 +1,7 @@
 #include "lessons/glyphs.h"
 #include "lessons/lessons.h"
+#include "lessons/problem.h"
+#include "screen/description.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
@@ -7,6 +9,7 @@
 #include <string>
 
 void show_full_statement() {
+    const problem& p = current_problem();
     clear_screen();
     set_graphics_mode();
     set_world_window(-50, 50, 50, -50);
@@ -21,11 +24,26 @@ void show_full_statement() {
     print_line("ПО РАВНИНЕ ОТ ПУШКИ");
     // The two pairs of blanks are left for the V and the α, drawn in after the line.
     locate(14, 15);
-    print_line("ДАНО:СКОРОСТЬ СНАРЯДА  , УГОЛ  , ВЫСОТА ХОЛМА H,");
-    draw_alpha_glyph(4.5, -4);
-    draw_v_glyph(-6, -2);
-    locate(15, 31);
-    print_line("РАССТОЯНИЕ S.");
+    if (p.variant == 0) {
+        print_line("ДАНО:СКОРОСТЬ СНАРЯДА  , УГОЛ  , ВЫСОТА ХОЛМА H,");
+        draw_alpha_glyph(4.5, -4);
+        draw_v_glyph(-6, -2);
+        locate(15, 31);
+        print_line("РАССТОЯНИЕ S.");
+    } else {
+        // A variant gives its numbers; the blank after the angle holds the degree sign.
+        print_line("ДАНО:СКОРОСТЬ СНАРЯДА  =" + datum_text(p.speed) +
+                   " м/с, УГОЛ  =" + std::to_string(p.angle) + " ,");
+        draw_alpha_glyph(13.25, -4);
+        draw_v_glyph(-6, -2);
+        draw_circle({19.7, -3}, 0.4);
+        describe_symbol({19.7, -3}, U'°');
+        locate(15, 22);
+        print_line("ВЫСОТА ХОЛМА H=" + datum_text(p.hill) +
+                   " м, РАССТОЯНИЕ S=" + datum_text(p.distance) + " м.");
+        locate(10, 36);
+        print_line(variant_caption(p));
+    }
     locate(16, 19);
     print_line("Определить скорость движения мишени,");
     locate(17, 27);

@@ -1,27 +1,25 @@
 #include "lessons/scene.h"
 
-#include <cmath>
-
-world_point shell_position(float t) {
-    // Worked in double and only then rounded to single precision, so that every screen sees
-    // the shell on the same pixels and the hit tests meet the same values.
-    const double x = std::sqrt(3.0) * 20 * t / 2 + (-30);
-    const double y = (double(t) * 10) - (double(t) * t * 10 / 2) + (-40);
-    return {float(x), float(y)};
-}
+#include "lessons/problem.h"
 
 void draw_hill_and_plain() {
-    draw_line({-50, -40}, {-25, -40}, 2);
-    draw_line({-25, -40}, {-25, -45}, 2);
+    const float top = -45 + current_problem().hill;
+    draw_line({-50, top}, {-25, top}, 2);
+    draw_line({-25, top}, {-25, -45}, 2);
     draw_line({-25, -45}, {50, -45}, 2);
 }
 
 void draw_cannon() {
-    draw_circle({-30, -40}, 1, 5);
+    const world_point centre{-30, -45 + current_problem().hill};
+    draw_circle(centre, 1, 5);
     // The seed lies on the green hill top, which is no border for the magenta fill.
-    flood_fill({-30, -40}, 5, 5);
+    flood_fill(centre, 5, 5);
 }
 
 void fill_target(float left, int colour) {
     fill_box({left, -42}, {float(left + 2.5), -44.5}, colour);
+}
+
+void draw_target_at_start() {
+    fill_target(-30 + current_problem().distance, 3);
 }

@@ -3,11 +3,7 @@
 #include "screen/graphics.h"
 
 // The hill, the plain, the cannon and the target that the demonstration and the brief
-// statement both show, and the shell's flight that the demonstration and the trial both fly.
-
-// Where the shell is after t seconds of flight: fired from the cannon's centre at 20 m/s and
-// 30 degrees, with g = 10 m/s^2.
-world_point shell_position(float t);
+// statement both show, drawn for the chosen problem (the flight is in lessons/problem.h).
 
 // The hill top, the hill face and the plain, as green lines that the ground fill stops at.
 void draw_hill_and_plain();
@@ -15,3 +11,5 @@ void draw_hill_and_plain();
 void draw_cannon();
 // The target box with its left edge at x = left; colour 0 erases it.
 void fill_target(float left, int colour);
+// The target where it stands before a shot, at the problem's distance from the cannon.
+void draw_target_at_start();

@@ -1,4 +1,4 @@
-#include "lessons/solution.h"
+#include "lessons/problem.h"
 
 #include "lessons/glyphs.h"
 #include "lessons/lessons.h"
@@ -9,31 +9,11 @@
 #include <cmath>
 #include <string>
 
-// Each quantity is rounded to single precision only when it is stored; the expressions that make
-// it are worked in double.
-solution_quantities compute_solution() {
-    const float hill_height = 5;
-    const float shell_speed = 20;
-    solution_quantities q;
-    q.rise = std::pow(double(shell_speed), 2) * 0.25 / 20;
-    q.peak_height = double(hill_height) + q.rise;
-    q.flight_time = shell_speed * 0.5 / 10 + std::sqrt(double(q.peak_height) * 2 / 10);
-    q.near_path =
-        (std::pow(double(shell_speed), 2) * std::sqrt(3.0) * 0.5 / 20) +
-        ((std::sqrt(3.0) * std::sqrt(double(q.peak_height) * 2 / 10) * shell_speed / 2) + (-15));
-    q.far_path =
-        (std::pow(double(shell_speed), 2) * std::sqrt(3.0) * 0.5 / 20) +
-        ((std::sqrt(3.0) * std::sqrt(double(q.peak_height) * 2 / 10) * shell_speed / 2) + (-17.5));
-    q.near_speed = double(q.near_path) / q.flight_time;
-    q.far_speed = double(q.far_path) / q.flight_time;
-    q.answer = (double(q.far_speed) + q.near_speed) / 2;
-    return q;
-}
-
 // The formulas are texts with blanks, fraction bars and glyphs; each glyph comes after the texts
 // around it, and nothing is printed afterwards into a cell that a glyph or a bar touches. Until
 // the answer everything is drawn in the colour the menu left, yellow.
 void show_solution() {
+    const problem& p = current_problem();
     clear_screen();
     set_graphics_mode();
     set_world_window(-50, 50, 50, -50);
@@ -49,7 +29,7 @@ void show_solution() {
     locate(2, 7);
     print_line("Расчёт скорости мишени");
 
-    // t = V₀ · sin α over g, plus the radical of 2·H over g
+    // t = V₀ · sin α over g, plus the radical of 2·h over g, with h the highest point
     locate(7, 1);
     print_line("t=");
     locate(6, 4);
@@ -67,13 +47,14 @@ void show_solution() {
     locate(8, 19);
     print_line("g");
     locate(6, 18);
-    print_line("2*H");
-    // The radical's fixed bar is the bar between this "2*H" and its "g".
+    print_line("2*h");
+    // The radical's fixed bar is the bar between this "2*h" and its "g".
     draw_root_sign(-30, 19);
     locate(7, 25);
     print_line("Расчёт времени полёта снаряда до земли");
 
-    // S = V₀² · sin α · cos α over g, plus V₀ · cos α · the radical of 2·H over g, minus 15
+    // S = V₀² · sin α · cos α over g, plus V₀ · cos α · the radical of 2·h over g, minus 15:
+    // the shell falls from its highest point, as in the flight time above.
     locate(11, 1);
     print_line("S= ");
     locate(10, 4);
@@ -95,11 +76,11 @@ void show_solution() {
     draw_root_sign(-9, 4);
     draw_line({-8, 8}, {-3, 8});
     locate(10, 35);
-    print_line("2*H");
+    print_line("2*h");
     locate(12, 36);
     print_line("g");
     locate(11, 40);
-    print_line("- 15");
+    print_line("- " + datum_text(p.distance));
     locate(11, 49);
     print_line("Расчёт пути, который проходит ");
     locate(12, 49);
@@ -107,8 +88,25 @@ void show_solution() {
     locate(13, 49);
     print_line("(S полёта снаряда- нач.S)");
 
+    // h = H + V₀² · sin²α over 2·g: the highest point above the plain, which the flight time
+    // takes under its radical.
+    locate(16, 1);
+    print_line("h=H+");
+    locate(15, 5);
+    print_line("   * sin   ");
+    locate(17, 9);
+    print_line("2*g");
+    draw_line({-45, -12}, {-31.25, -12});
+    draw_v_glyph(-45, -6);
+    draw_oval_glyph(-43, -9);
+    draw_two_glyph(-43, -4);
+    draw_two_glyph(-35, -5.5);
+    draw_alpha_glyph(-33.25, -8);
+    locate(16, 25);
+    print_line("Расчёт наибольшей высоты полёта снаряда");
+
     set_text_colour(14);
-    const solution_quantities q = compute_solution();
+    const solution_quantities q = compute_solution(p);
     locate(18, 35);
     print_text("Правильный ответ:   =");
     // The glyph leaves the text cursor behind the "=", where the number goes on.

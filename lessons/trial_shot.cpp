@@ -1,5 +1,6 @@
 #include "lessons/trial_shot.h"
 
+#include "lessons/problem.h"
 #include "lessons/scene.h"
 #include "screen/clock.h"
 #include "screen/description.h"
@@ -9,14 +10,28 @@
 
 #include <string>
 
+namespace {
+
+// Erasing a target that reaches the right-edge mark takes pixels of it: of its post, and of its
+// bar, whose bottom row is the target's top row. The post goes down to the plain.
+void redraw_right_edge_mark() {
+    fill_box({48, -41}, {50, -45}, 3);
+    fill_box({45, -41.9}, {50, -40}, 3);
+}
+
+} // namespace
+
 bool run_trial_shot(float v) {
     const std::string space(1, key_space);
     const std::string escape(1, key_escape);
+    const problem& p = current_problem();
+    // The landing zone, which the ground strip and the clean-up take back, moves with the landing.
+    const float shift = landing_shift(p);
 
     // One step is 0.01 s of flight time.
     const float d = float(v / 100.0);
     float t = 0.01f;
-    float xt = -15;
+    float xt = -30 + p.distance;
     locate(10, 30);
     print_line("нажмите ПРОБЕЛ(остановка) или ESC(выход в меню) ");
 
@@ -24,20 +39,18 @@ bool run_trial_shot(float v) {
     std::string key;
     world_point shell;
     for (;;) {
-        shell = shell_position(t);
+        shell = shell_position(p, t);
         plot_point(shell, 4);
         // The ground strip under the landing zone takes back the trace points below the plain.
-        fill_box({-5, -45}, {20, -50}, 2);
+        fill_box({-5 + shift, -45}, {20 + shift, -50}, 2);
         fill_box({48, -41}, {50, -45}, 3);
         fill_target(xt, 3);
         wait_animation_step();
         fill_target(xt, 0);
-        fill_box({48, -41}, {50, -45}, 3);
+        redraw_right_edge_mark();
         xt = xt + d;
 
-        // The box widened by 0.2 m on either side, its bounds in double and never rounded.
-        if (double(xt) - 0.2 <= shell.x && shell.x <= double(xt) + 2.7 && shell.y <= -42 &&
-            shell.y >= -44.5) {
+        if (trial_hit(shell, xt)) {
             locate(1, 71);
             print_line(std::string(8, ' '));
             locate(1, 71);
@@ -91,10 +104,11 @@ bool run_trial_shot(float v) {
     // Clean-up for the next speed. The erasing pass starts at 0.1 s, so the trace points of the
     // first nine steps stay on and beside the cannon.
     fill_target(xt, 0);
+    redraw_right_edge_mark();
     for (float u = 0.1f; u <= 10; u = u + 0.01f) {
-        erase_point(shell_position(u));
-        fill_box({-5, -44.9}, {20, -30}, 0);
-        fill_box({-5, -45}, {20, -50}, 2);
+        erase_point(shell_position(p, u));
+        fill_box({-5 + shift, -44.9}, {20 + shift, -30}, 0);
+        fill_box({-5 + shift, -45}, {20 + shift, -50}, 2);
         flood_fill({40, -46}, 2, 2);
     }
     locate(1, 71);

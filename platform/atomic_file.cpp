@@ -6,12 +6,69 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
+
+// The signals that end a program from outside: a kill, Ctrl+C, a closed terminal.
+constexpr int ending_signals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The temporary file being written, for the signal handler to remove; null between writes.
+std::atomic<const char*> pending_temporary{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free);
+struct sigaction before_write[std::size(ending_signals)];
+
+// Removes the temporary file, then lets the signal end the program as it would have.
+void remove_temporary_and_end(int signal) {
+    if (const char* name = pending_temporary.load()) unlink(name);
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i)
+        if (ending_signals[i] == signal) sigaction(signal, &before_write[i], nullptr);
+    raise(signal);
+}
+
+// While a file is written, a signal that ends the program first removes the temporary file,
+// which would otherwise stay beside the target for good. A signal the program ignores, as
+// under nohup, stays ignored; one blocked, as in the window, which takes them on a thread of
+// its own and ends in its own time, is never handled here.
+class temporary_removed_on_signals {
+  public:
+    temporary_removed_on_signals() {
+        struct sigaction handler {};
+        handler.sa_handler = remove_temporary_and_end;
+        sigemptyset(&handler.sa_mask);
+        for (const int signal : ending_signals) sigaddset(&handler.sa_mask, signal);
+        for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
+            sigaction(ending_signals[i], nullptr, &before_write[i]);
+            if (before_write[i].sa_handler != SIG_IGN)
+                sigaction(ending_signals[i], &handler, nullptr);
+        }
+    }
+    ~temporary_removed_on_signals() {
+        pending_temporary = nullptr;
+        for (std::size_t i = 0; i < std::size(ending_signals); ++i)
+            sigaction(ending_signals[i], &before_write[i], nullptr);
+    }
+};
+
+// Creates the temporary file and names it for the handler in one step, which no signal comes
+// between: a name mkstemp tried and found taken is never removed.
+int create_temporary(char* name) {
+    sigset_t ending, old;
+    sigemptyset(&ending);
+    for (const int signal : ending_signals) sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &old);
+    const int fd = mkstemp(name);
+    const int failure = errno;
+    if (fd >= 0) pending_temporary = name;
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = failure;
+    return fd;
+}
 
 std::string folder_of(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -70,7 +127,8 @@ write_outcome write_file_atomically(const std::string& path, existing_file exist
     std::string temporary_name = folder_of(path) + "/.ballistics-XXXXXX";
     std::vector<char> temporary(temporary_name.begin(), temporary_name.end());
     temporary.push_back('\0');
-    const int fd = mkstemp(temporary.data());
+    const temporary_removed_on_signals removed_on_signals;
+    const int fd = create_temporary(temporary.data());
     if (fd < 0)
         return fail(std::string("cannot create a file in its folder: ") + std::strerror(errno),
                     errno);

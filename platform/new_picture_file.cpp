@@ -22,8 +22,11 @@ std::string reason(int error) {
         return "нет места на диске";
     case EROFS:
         return "папка только для чтения";
+    case EFBIG:
+        return "снимок больше, чем позволено файлу";
     default:
-        return std::strerror(error);
+        // A rare cause, named as the system names it.
+        return std::string("ошибка записи: ") + std::strerror(error);
     }
 }
 

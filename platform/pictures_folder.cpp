@@ -1,11 +1,34 @@
 #include "platform/pictures_folder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
+
+// The settings file, if it is a regular file of a sensible size. Opened without blocking, so that
+// a FIFO in its place cannot hold F12 up, and read no further than that size, so that a link to
+// /dev/zero cannot fill the memory: either counts as no file.
+std::string small_settings_file(const std::string& path) {
+    constexpr std::size_t largest = 64 * 1024;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {};
+    std::string text;
+    struct stat file {};
+    if (fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && std::size_t(file.st_size) <= largest) {
+        char chunk[4096];
+        ssize_t got = 0;
+        // The file may grow while it is read; what lies beyond the size is not read.
+        while (text.size() <= largest && (got = read(fd, chunk, sizeof chunk)) > 0)
+            text.append(chunk, std::size_t(got));
+        if (got < 0 || text.size() > largest) text.clear();
+    }
+    close(fd);
+    return text;
+}
 
 // The value of one line `XDG_PICTURES_DIR="..."`, its backslash escapes undone, and whether
 // it began with $HOME (which is then left out).
@@ -80,12 +103,13 @@ std::string pictures_folder() {
     std::string config = absolute_variable("XDG_CONFIG_HOME");
     if (config.empty() && !home.empty()) config = home + "/.config";
     if (!config.empty()) {
-        std::ifstream file(config + "/user-dirs.dirs");
-        const std::string text((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
+        const std::string text = small_settings_file(config + "/user-dirs.dirs");
         if (const auto folder = xdg_pictures_dir(text, home); folder && usable_folder(*folder))
             return *folder;
     }
     if (!home.empty() && usable_folder(home + "/Pictures")) return home + "/Pictures";
-    return ".";
+    // By its whole name, so that a message naming a picture there says where to find it.
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? "." : current.string();
 }

@@ -9,6 +9,7 @@
 // value is run or expanded but that one leading $HOME.
 std::optional<std::string> xdg_pictures_dir(std::string_view user_dirs, const std::string& home);
 
-// Where saved pictures go: the user's pictures folder from user-dirs.dirs, else ~/Pictures, each
-// created if missing, else the current folder.
+// Where saved pictures go: the user's pictures folder from user-dirs.dirs (read only if it is a
+// regular file of at most 64 KiB), else ~/Pictures, each created if missing, else the current
+// folder by its absolute path.
 std::string pictures_folder();

@@ -22,6 +22,9 @@ screen_rect picture_rect(int window_w, int window_h, bool whole_multiples) {
 }
 
 screen_rect picture_file_size(const screen_rect& shown) {
+    // A window as large as the desktop allows would otherwise make a picture of any size, and
+    // gigabytes of memory on the way.
+    if (shown.h > 2160) return {0, 0, 2880, 2160};
     if (shown.h > 960) return {0, 0, shown.w, shown.h};
     return {0, 0, 1280, 960};
 }

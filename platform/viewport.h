@@ -11,6 +11,6 @@ struct screen_rect {
 // even one multiple then gets the largest 4:3 rectangle.
 screen_rect picture_rect(int window_w, int window_h, bool whole_multiples);
 
-// The size of a saved 4:3 picture: as large as the window shows it, and never below 1280 × 960,
-// so that a worksheet prints sharp.
+// The size of a saved 4:3 picture: as large as the window shows it, never below 1280 × 960, so
+// that a worksheet prints sharp, and never above 2880 × 2160.
 screen_rect picture_file_size(const screen_rect& shown);

@@ -1,3 +1,4 @@
+#include "lessons/problem.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/palette.h"
 #include "platform/png_file.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
         }
     }
     attach_display(*platform);
+    choose_variant(o->variant);
     int status = 0;
     try {
         main_menu();

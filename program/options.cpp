@@ -1,5 +1,6 @@
 #include "program/options.h"
 
+#include "lessons/problem.h"
 #include "platform/printable.h"
 
 #include <cerrno>
@@ -7,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -37,18 +40,145 @@ bool read_script_file(const char* path, std::string& text, std::string& error) {
         error = "--keys-file " + name + ": longer than 1 MiB";
         return false;
     }
+    // The invisible mark Windows' Notepad puts at the start of a UTF-8 file.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return true;
+}
+
+// The options read so far, and what the readers of later ones need to know of earlier ones.
+struct reading {
+    options o;
+    bool keys_given = false;
+};
+
+// Reads one option into `r`, given its value (null for an option that takes none); on a mistake
+// returns false with the reason in `error`.
+using option_reader = bool (*)(reading& r, const char* value, std::string& error);
+
+bool read_keys(reading& r, const char* value, bool from_file, std::string& error) {
+    const char* option = from_file ? "--keys-file" : "--keys";
+    if (r.keys_given) {
+        error = "the keys come from one --keys or --keys-file";
+        return false;
+    }
+    std::string file_text;
+    if (from_file && !read_script_file(value, file_text, error)) return false;
+    auto script = parse_key_script(from_file ? file_text : value, error);
+    if (!script) {
+        const std::string source = !from_file                     ? ""
+                                   : std::strcmp(value, "-") == 0 ? " standard input"
+                                                                  : " " + printable(value);
+        error = option + source + ": " + error;
+        return false;
+    }
+    r.o.keys = std::move(*script);
+    r.keys_given = true;
+    return true;
+}
+
+bool read_file_name(std::string& name, const char* option, const char* value, std::string& error) {
+    if (*value == '\0') {
+        error = std::string(option) + " needs a file name";
+        return false;
+    }
+    name = value;
+    return true;
+}
+
+enum class needs { anything, headless, window };
+
+struct option_rule {
+    std::string_view name;
+    // A short spelling of the same option, if it has one.
+    std::string_view short_name;
+    bool takes_value;
+    needs mode;
+    option_reader read;
+};
+
+// Every option, each of which may be given once.
+const option_rule rules[] = {
+    {"--help", "-h", false, needs::anything,
+     [](reading& r, const char*, std::string&) { return r.o.help = true; }},
+    {"--version", "", false, needs::anything,
+     [](reading& r, const char*, std::string&) { return r.o.version = true; }},
+    {"--fullscreen", "", false, needs::window,
+     [](reading& r, const char*, std::string&) { return r.o.fullscreen = true; }},
+    {"--integer-scale", "", false, needs::window,
+     [](reading& r, const char*, std::string&) { return r.o.integer_scale = true; }},
+    {"--projector", "", false, needs::anything,
+     [](reading& r, const char*, std::string&) { return r.o.projector = true; }},
+    {"--headless", "", false, needs::anything,
+     [](reading& r, const char*, std::string&) { return r.o.headless = true; }},
+    {"--keys", "", true, needs::headless,
+     [](reading& r, const char* value, std::string& error) {
+         return read_keys(r, value, false, error);
+     }},
+    {"--keys-file", "", true, needs::headless,
+     [](reading& r, const char* value, std::string& error) {
+         return read_keys(r, value, true, error);
+     }},
+    {"--settle", "", true, needs::headless,
+     [](reading& r, const char* value, std::string& error) {
+         char* end = nullptr;
+         r.o.settle = std::strtod(value, &end);
+         if (*value == '\0' || *end != '\0' || !std::isfinite(r.o.settle) || r.o.settle < 0 ||
+             r.o.settle > 3600) {
+             error = "--settle takes a number of seconds from 0 to 3600: " + printable(value);
+             return false;
+         }
+         return true;
+     }},
+    {"--screenshot", "", true, needs::headless,
+     [](reading& r, const char* value, std::string& error) {
+         return read_file_name(r.o.screenshot, "--screenshot", value, error);
+     }},
+    {"--picture", "", true, needs::headless,
+     [](reading& r, const char* value, std::string& error) {
+         return read_file_name(r.o.picture, "--picture", value, error);
+     }},
+    {"--variant", "", true, needs::anything,
+     [](reading& r, const char* value, std::string& error) {
+         // Digits only: no sign, blank, point or exponent makes a variant number.
+         const std::string_view digits = value;
+         const bool whole = !digits.empty() && digits.size() <= 2 &&
+                            digits.find_first_not_of("0123456789") == std::string_view::npos;
+         r.o.variant = whole ? std::atoi(value) : 0;
+         if (r.o.variant < 1 || r.o.variant > last_variant) {
+             error = "--variant takes a whole number from 1 to " + std::to_string(last_variant) +
+                     ": " + printable(value);
+             return false;
+         }
+         return true;
+     }},
+    {"--dump-text", "", false, needs::headless,
+     [](reading& r, const char*, std::string&) { return r.o.dump_text = true; }},
+};
+
+// "--a, --b and --c": the options that need the mode.
+std::string names_needing(needs mode) {
+    std::vector<std::string_view> names;
+    for (const option_rule& rule : rules)
+        if (rule.mode == mode) names.push_back(rule.name);
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+        out += names[i];
+    }
+    return out;
 }
 
 } // namespace
 
 const char* const usage_text =
-    "usage: ballistics [--fullscreen] [--integer-scale] [--projector]\n"
-    "       ballistics --headless [--keys 'SCRIPT' | --keys-file FILE] [--settle SECONDS]\n"
-    "                  [--screenshot FILE.png] [--picture FILE.png] [--projector] [--dump-text]\n"
+    "usage: ballistics [--variant N] [--fullscreen] [--integer-scale] [--projector]\n"
+    "       ballistics --headless [--variant N] [--keys 'SCRIPT' | --keys-file FILE]\n"
+    "                  [--settle SECONDS] [--screenshot FILE.png] [--picture FILE.png]\n"
+    "                  [--projector] [--dump-text]\n"
     "\n"
     "A lesson on one ballistics problem: a cannon on a hill fires at a moving locomotive.\n"
     "\n"
+    "  --variant N        the problem with the numbers of variant N, 1 to 99\n"
     "  --fullscreen       start in full screen (F11 or Alt+Enter toggles it)\n"
     "  --integer-scale    show the picture as tall as a whole multiple of 350 lines\n"
     "  --projector        light background and dark text for a bright room (F9 toggles it)\n"
@@ -63,83 +193,51 @@ const char* const usage_text =
     "  --help, --version  print this or the version and exit\n";
 
 std::optional<options> parse_options(int argc, const char* const* argv, std::string& error) {
-    options o;
-    bool keys_given = false, settle_given = false, dump_given = false;
+    reading r;
+    bool given[std::size(rules)] = {};
+    // Whether any option that needs a headless run, or a window, was given.
+    bool given_for[int(needs::window) + 1] = {};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        auto value = [&]() -> const char* {
-            if (i + 1 < argc) return argv[++i];
-            error = std::string(arg) + " needs a value";
-            return nullptr;
-        };
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--version") {
-            o.version = true;
-        } else if (arg == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (arg == "--integer-scale") {
-            o.integer_scale = true;
-        } else if (arg == "--projector") {
-            o.projector = true;
-        } else if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--keys" || arg == "--keys-file") {
-            const char* text = value();
-            if (!text) return std::nullopt;
-            if (keys_given) {
-                error = "the keys come from one --keys or --keys-file";
-                return std::nullopt;
-            }
-            std::string file_text;
-            if (arg == "--keys-file" && !read_script_file(text, file_text, error))
-                return std::nullopt;
-            auto script = parse_key_script(arg == "--keys" ? text : file_text, error);
-            if (!script) {
-                error = arg == "--keys" ? "--keys: " + error
-                                        : "--keys-file " +
-                                              (std::strcmp(text, "-") == 0 ? "standard input"
-                                                                           : printable(text)) +
-                                              ": " + error;
-                return std::nullopt;
-            }
-            o.keys = std::move(*script);
-            keys_given = true;
-        } else if (arg == "--settle") {
-            const char* text = value();
-            if (!text) return std::nullopt;
-            char* end = nullptr;
-            o.settle = std::strtod(text, &end);
-            if (*text == '\0' || *end != '\0' || !std::isfinite(o.settle) || o.settle < 0 ||
-                o.settle > 3600) {
-                error = "--settle takes a number of seconds from 0 to 3600: " + printable(text);
-                return std::nullopt;
-            }
-            settle_given = true;
-        } else if (arg == "--screenshot" || arg == "--picture") {
-            const char* text = value();
-            if (!text) return std::nullopt;
-            if (*text == '\0') {
-                error = std::string(arg) + " needs a file name";
-                return std::nullopt;
-            }
-            (arg == "--screenshot" ? o.screenshot : o.picture) = text;
-        } else if (arg == "--dump-text") {
-            o.dump_text = dump_given = true;
-        } else {
+        const option_rule* rule = nullptr;
+        for (const option_rule& candidate : rules)
+            if (arg == candidate.name ||
+                (!candidate.short_name.empty() && arg == candidate.short_name))
+                rule = &candidate;
+        if (!rule) {
             error = "unknown option " + printable(arg) + " (see --help)";
             return std::nullopt;
         }
+        // A second value would silently win over the first, and a second flag hints at a slip.
+        bool& seen = given[rule - rules];
+        if (seen) {
+            error = printable(arg) + " is given more than once";
+            return std::nullopt;
+        }
+        seen = true;
+        given_for[int(rule->mode)] = true;
+        const char* value = nullptr;
+        if (rule->takes_value) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return std::nullopt;
+            }
+            value = argv[++i];
+        }
+        if (!rule->read(r, value, error)) return std::nullopt;
     }
-    if (!o.headless &&
-        (keys_given || settle_given || dump_given || !o.screenshot.empty() || !o.picture.empty())) {
-        error = "--keys, --keys-file, --settle, --screenshot, --picture and --dump-text go with "
-                "--headless";
+    options& o = r.o;
+    if (!o.headless && given_for[int(needs::headless)]) {
+        error = names_needing(needs::headless) + " go with --headless";
         return std::nullopt;
     }
-    if (o.headless && (o.fullscreen || o.integer_scale)) {
-        error = "--fullscreen and --integer-scale need a window, not --headless";
+    if (o.headless && given_for[int(needs::window)]) {
+        error = names_needing(needs::window) + " need a window, not --headless";
         return std::nullopt;
     }
-    return o;
+    if (o.keys.length + o.settle > longest_run_seconds) {
+        error = "the script's waits and --settle add up to more than 24 hours";
+        return std::nullopt;
+    }
+    return std::move(o);
 }

@@ -17,7 +17,12 @@ struct options {
     std::string screenshot;
     std::string picture;
     bool dump_text = false;
+    int variant = 0; // the book's problem
 };
+
+// The most lesson time a headless run may take, its script's waits and the settle time together:
+// many waits of an hour would keep the runner going for hours of real time.
+inline constexpr double longest_run_seconds = 24 * 3600;
 
 // Reads the command line; on a mistake returns nothing with a one-line reason in `error`.
 std::optional<options> parse_options(int argc, const char* const* argv, std::string& error);

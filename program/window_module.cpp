@@ -1,5 +1,6 @@
 #include "program/window_module.h"
 
+#include "platform/printable.h"
 #include "platform/window/module.h"
 
 #include <dlfcn.h>
@@ -39,13 +40,15 @@ std::unique_ptr<backend> open_window(const window_settings& settings, std::strin
     // Loaded for good: the backend's code must outlive it, up to the program's end.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
-        error = std::string("cannot load the window (") + dlerror() +
+        // The reason names the module's path, which is the program's own folder, named by
+        // whoever installed it.
+        error = "cannot load the window (" + printable(dlerror(), 300) +
                 "); use --headless to run without one";
         return nullptr;
     }
     const auto entry = reinterpret_cast<open_window_entry>(dlsym(module, window_module_entry));
     if (!entry) {
-        error = std::string("the window module is broken (") + dlerror() + ")";
+        error = "the window module is broken (" + printable(dlerror(), 300) + ")";
         return nullptr;
     }
     return std::unique_ptr<backend>(entry(&settings, &error));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -109,4 +110,36 @@ TEST_F(atomic_file, replaces_nothing_but_a_regular_file) {
     EXPECT_TRUE(fs::is_symlink(path("link")));
     EXPECT_EQ(contents(path("target")), "kept");
     EXPECT_EQ(files(), 3u);
+}
+
+TEST_F(atomic_file, removes_its_temporary_file_when_a_signal_ends_the_program) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    put(path("a.png"), "old picture");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        // The signal comes half way through the writing.
+        const auto interrupted = [&] {
+            std::signal(signal, SIG_DFL);
+            std::string error;
+            write_file_atomically(
+                path("a.png"), existing_file::replace,
+                [signal](std::FILE* file, std::string&) {
+                    std::fputs("half a pic", file);
+                    std::fflush(file);
+                    raise(signal);
+                    return true;
+                },
+                error);
+        };
+        EXPECT_EXIT(interrupted(), ::testing::KilledBySignal(signal), "") << strsignal(signal);
+        EXPECT_EQ(contents(path("a.png")), "old picture");
+        EXPECT_EQ(files(), 1u) << strsignal(signal);
+    }
+    // After a write the program's own handling of the signals is back.
+    struct sigaction before {
+    }, after{};
+    sigaction(SIGTERM, nullptr, &before);
+    std::string error;
+    write_file_atomically(path("a.png"), existing_file::replace, writing("new"), error);
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }

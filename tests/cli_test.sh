@@ -52,14 +52,27 @@ check "the projector palette leaves the text" cmp -s "$work/usual.txt" "$work/pr
 "$program" --headless --settle 0 --picture "$work/no/such/folder.png" 2>"$work/error.txt"
 check "an unwritable picture fails" test $? -ne 0
 
+# A variant's numbers on the brief statement, in the text dump as on the screen.
+"$program" --headless --variant 17 --keys 'Space wait:2.5 Down Enter' --settle 0.5 --dump-text \
+    >"$work/variant.txt"
+check "the dump names the variant" grep -q "^ДАНО: *вариант 17$" "$work/variant.txt"
+check "the dump gives the variant's numbers" grep -q "^  сн=18 м/с$" "$work/variant.txt"
+
 # Mistakes get one line on stderr and status 2.
-for args in "--keys Space" "--headless --keys Jump" "--headless --keys \"open" "--headless --settle x" "--colour"; do
+for args in "--keys Space" "--headless --keys Jump" "--headless --keys \"open" "--headless --settle x" "--colour" \
+    "--headless --settle 1 --settle 2" "--headless --picture a.png --picture b.png" "''" \
+    "--variant 0" "--headless --variant 100" "--variant 1.5" "--headless --variant x" "--variant" \
+    "--variant 3 --variant 4"; do
     eval "\"$program\" $args" >/dev/null 2>"$work/error.txt"
     status=$?
     check "'$args' exits 2" test "$status" -eq 2
     check "'$args' says why in one line" test "$(wc -l <"$work/error.txt")" -eq 1
 done
 check "the bad token is named" grep -q "Jump" <("$program" --headless --keys 'Space Jump' 2>&1)
+check "a repeated option is named" grep -q "^ballistics: --screenshot is given more than once$" \
+    <("$program" --headless --screenshot a.png --screenshot b.png 2>&1)
+check "an empty option is shown quoted" grep -q '^ballistics: unknown option "" (see --help)$' \
+    <("$program" '' 2>&1)
 "$program" --headless --settle 0 --screenshot "$work/no/such/folder.png" 2>"$work/error.txt"
 check "an unwritable screenshot fails" test $? -ne 0
 # Scripts that once ran for ever or far too long end by themselves within seconds, with the
@@ -83,6 +96,9 @@ ends_with 0 --keys "$(printf 'Tab wait:0.5 %.0s' {1..100})"
 ends_with 2 --keys wait:1e12
 ends_with 2 --keys wait:1e300
 ends_with 2 --settle 1e300
+# A day of lesson time at most, however it is made of waits: a thousand hours once took 17 s.
+ends_with 2 --keys "$(printf 'wait:3600 %.0s' {1..1000})"
+ends_with 2 --keys "$(printf 'wait:3600 %.0s' {1..24})" --settle 0.5
 ends_with 2 --keys "$(printf '"\xc0\xaf"')"
 ends_with 2 --keys "$(printf 'Space\nJump\033[2J')"
 
@@ -129,7 +145,35 @@ check "a bad script file exits 2" test $? -eq 2
 check "its error names the file, the line and the token" \
     grep -q "bad.txt: line 3: bad token Jump" "$work/error.txt"
 
+# The window's module is looked for beside the program; a folder whose name holds a terminal
+# command and a line end is shown escaped in the one line saying it is missing.
+odd=$work/p$'\e]0;X\a\nq'
+mkdir "$odd" && cp "$program" "$odd/ballistics"
+"$odd/ballistics" 2>"$work/error.txt"
+check "a program without its window module exits 2" test $? -eq 2
+check "the missing module is reported in one line" test "$(wc -l <"$work/error.txt")" -eq 1
+check "the module's folder is shown escaped" grep -qF 'p\x1b]0;X\x07\nq/' "$work/error.txt"
+
 check "help exits 0" bash -c "\"$program\" --help >/dev/null"
 check "version exits 0" bash -c "\"$program\" --version >/dev/null"
+
+# A reader that stops reading ends the program by SIGPIPE, as any Unix filter, with no message.
+# The pipe's reader is gone before the program writes, so there is no race. A shell that was
+# started with SIGPIPE ignored passes that on, and the program then reports the write instead.
+ignored=$(awk '/^SigIgn:/ { print $2 }' /proc/$$/status)
+if ((0x$ignored & (1 << 12))); then
+    echo "SKIP: SIGPIPE is ignored here"
+else
+    for args in "--help" "--version" "--headless --settle 0 --dump-text"; do
+        exec {gone}> >(:)
+        wait $!
+        # shellcheck disable=SC2086 # the options are words
+        "$program" $args 1>&"$gone" 2>"$work/error.txt"
+        status=$?
+        exec {gone}>&-
+        check "'$args' into a closed pipe ends by SIGPIPE" test "$status" -eq $((128 + 13))
+        check "'$args' into a closed pipe says nothing" test ! -s "$work/error.txt"
+    done
+fi
 
 exit $((failures > 0))

@@ -1,9 +1,12 @@
 #include "platform/headless/key_script.h"
+#include "platform/printable.h"
 #include "platform/viewport.h"
 #include "program/options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <vector>
 
 TEST(key_script, times_keys_by_the_waits_before_them) {
@@ -67,6 +70,15 @@ TEST(key_script, names_the_line_of_a_bad_token_in_a_script_of_many_lines) {
     EXPECT_EQ(error, "line 3: bad token Jump (not a key name, a quoted string or wait:SECONDS)");
 }
 
+TEST(key_script, names_the_line_whichever_way_lines_end) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        const std::string script = std::string("Space") + end + "wait:3" + end + "Jump" + end;
+        std::string error;
+        EXPECT_FALSE(parse_key_script(script, error));
+        EXPECT_EQ(error.rfind("line 3: bad token Jump", 0), 0u) << printable(end) << ": " << error;
+    }
+}
+
 TEST(key_script, reads_waits_up_to_an_hour) {
     std::string error;
     const auto script = parse_key_script("wait:3600 Space wait:3600", error);
@@ -118,6 +130,93 @@ TEST(options, are_checked) {
     }
 }
 
+namespace {
+
+std::optional<options> parse(std::vector<const char*> args, std::string& error) {
+    args.insert(args.begin(), "ballistics");
+    return parse_options(int(args.size()), args.data(), error);
+}
+
+// A script file of its own, removed afterwards.
+struct script_file {
+    std::string path = "/tmp/ballistics-script-XXXXXX";
+    explicit script_file(const std::string& text) {
+        const int fd = mkstemp(path.data());
+        EXPECT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size()));
+        close(fd);
+    }
+    ~script_file() { std::remove(path.c_str()); }
+};
+
+} // namespace
+
+TEST(options, refuse_any_option_given_twice_in_one_way) {
+    const struct {
+        std::vector<const char*> args;
+        const char* repeated;
+    } cases[] = {
+        {{"--headless", "--screenshot", "a.png", "--screenshot", "b.png"}, "--screenshot"},
+        {{"--headless", "--picture", "a.png", "--picture", "b.png"}, "--picture"},
+        {{"--headless", "--settle", "1", "--settle", "2"}, "--settle"},
+        {{"--headless", "--keys", "Space", "--keys", "Enter"}, "--keys"},
+        {{"--headless", "--keys-file", "/dev/null", "--keys-file", "/dev/null"}, "--keys-file"},
+        {{"--headless", "--dump-text", "--dump-text"}, "--dump-text"},
+        {{"--projector", "--headless", "--projector"}, "--projector"},
+        {{"--fullscreen", "--fullscreen"}, "--fullscreen"},
+        {{"--help", "-h"}, "-h"},
+        {{"--version", "--version"}, "--version"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, error)) << c.repeated;
+        EXPECT_EQ(error, std::string(c.repeated) + " is given more than once");
+    }
+}
+
+TEST(options, show_an_empty_name_or_value_quoted) {
+    const struct {
+        std::vector<const char*> args;
+        const char* error;
+    } cases[] = {
+        {{""}, "unknown option \"\" (see --help)"},
+        {{"--headless", "--settle", ""}, "--settle takes a number of seconds from 0 to 3600: \"\""},
+        {{"--headless", "--keys-file", ""}, "--keys-file \"\": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(options, bound_the_script_and_the_settle_time_to_a_day) {
+    std::string day;
+    for (int hour = 0; hour < 23; ++hour) day += "wait:3600 ";
+    std::string error;
+    EXPECT_FALSE(
+        parse({"--headless", "--keys", (day + "wait:3600 Space wait:0.5").c_str()}, error));
+    EXPECT_EQ(error, "the script's waits and --settle add up to more than 24 hours");
+    EXPECT_TRUE(parse({"--headless", "--keys", day.c_str(), "--settle", "3600"}, error)) << error;
+    EXPECT_FALSE(
+        parse({"--headless", "--settle", "3600", "--keys", (day + "wait:1").c_str()}, error));
+    EXPECT_EQ(error, "the script's waits and --settle add up to more than 24 hours");
+}
+
+TEST(options, read_a_script_file_past_a_leading_byte_order_mark) {
+    const script_file marked("\xEF\xBB\xBFSpace wait:1\r\n");
+    std::string error;
+    const auto o = parse({"--headless", "--keys-file", marked.path.c_str()}, error);
+    ASSERT_TRUE(o) << error;
+    ASSERT_EQ(o->keys.keys.size(), 1u);
+    EXPECT_EQ(o->keys.keys[0].key, " ");
+
+    // Anywhere else the mark is no key, and the message shows it.
+    const script_file inside("Space \xEF\xBB\xBF"
+                             "Enter\n");
+    EXPECT_FALSE(parse({"--headless", "--keys-file", inside.path.c_str()}, error));
+    EXPECT_NE(error.find("line 1: bad token \\ufeffEnter"), std::string::npos) << error;
+}
+
 TEST(viewport, fills_the_largest_4_3_rect_or_whole_multiples_of_350_lines) {
     const struct {
         int w, h;
@@ -152,4 +251,46 @@ TEST(viewport, fills_the_largest_4_3_rect_or_whole_multiples_of_350_lines) {
         EXPECT_EQ(picture_rect(c.w, c.h, false), c.largest) << c.w << " x " << c.h;
         EXPECT_EQ(picture_rect(c.w, c.h, true), c.whole) << c.w << " x " << c.h << ", whole";
     }
+}
+
+TEST(viewport, saves_pictures_from_1280_x_960_up_to_2880_x_2160) {
+    const struct {
+        screen_rect shown, saved;
+    } cases[] = {
+        {{}, {0, 0, 1280, 960}},
+        {{240, 0, 1440, 1080}, {0, 0, 1440, 1080}},
+        {{480, 0, 2880, 2160}, {0, 0, 2880, 2160}},
+        {{0, 0, 3200, 2400}, {0, 0, 2880, 2160}},
+        {picture_rect(20000, 20000, false), {0, 0, 2880, 2160}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(picture_file_size(c.shown), c.saved) << c.shown.w;
+}
+
+TEST(options, take_a_variant_from_1_to_99_and_refuse_anything_else) {
+    const struct {
+        const char* value;
+        int variant; // 0 for refused
+    } cases[] = {
+        {"1", 1},  {"17", 17}, {"99", 99}, {"07", 7}, {"0", 0},  {"100", 0}, {"-1", 0},
+        {"+5", 0}, {"1.5", 0}, {"1e1", 0}, {" 5", 0}, {"5x", 0}, {"", 0},    {"017", 0},
+    };
+    for (const auto& c : cases) {
+        for (const bool headless : {false, true}) {
+            std::vector<const char*> argv = {"ballistics", "--variant", c.value};
+            if (headless) argv.push_back("--headless");
+            std::string error;
+            const auto o = parse_options(int(argv.size()), argv.data(), error);
+            SCOPED_TRACE(std::string("\"") + c.value + "\"");
+            ASSERT_EQ(o.has_value(), c.variant != 0) << error;
+            if (o) {
+                EXPECT_EQ(o->variant, c.variant);
+            } else {
+                EXPECT_NE(error.find("--variant"), std::string::npos) << error;
+                EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+            }
+        }
+    }
+    std::string error;
+    const char* without_value[] = {"ballistics", "--variant"};
+    EXPECT_FALSE(parse_options(2, without_value, error));
 }

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -97,10 +100,49 @@ TEST(pictures_folder, falls_back_to_pictures_in_home_then_to_the_current_folder)
         << "XDG_PICTURES_DIR=\"" << home.path.string() << "\"\n";
     EXPECT_EQ(pictures_folder(), home.path.string());
 
-    // No usable home: the current folder.
+    // No usable home: the current folder, by its whole name.
     const scoped_variable relative_home("HOME", "somewhere");
     const scoped_variable no_config_again("XDG_CONFIG_HOME", nullptr);
-    EXPECT_EQ(pictures_folder(), ".");
+    EXPECT_EQ(pictures_folder(), fs::current_path().string());
+}
+
+TEST(pictures_folder, reads_user_dirs_only_from_a_small_regular_file) {
+    const scratch_folder home;
+    const scoped_variable set_home("HOME", home.path.c_str());
+    const scoped_variable set_config("XDG_CONFIG_HOME", home.path.c_str());
+    const fs::path settings = home.path / "user-dirs.dirs", named = home.path / "Снимки";
+    const std::string line = "XDG_PICTURES_DIR=\"$HOME/Снимки\"\n";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool read;
+    } cases[] = {
+        {"a file", [&] { std::ofstream(settings) << line; }, true},
+        {"a link to a file",
+         [&] {
+             std::ofstream(home.path / "elsewhere") << line;
+             fs::create_symlink(home.path / "elsewhere", settings);
+         },
+         true},
+        {"a file of 64 KiB",
+         [&] { std::ofstream(settings) << std::string(65535 - line.size(), '#') << '\n'
+                                       << line; },
+         true},
+        // Once these froze F12 for good or took all the memory there is.
+        {"a FIFO", [&] { mkfifo(settings.c_str(), 0600); }, false},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", settings); }, false},
+        {"a folder", [&] { fs::create_directory(settings); }, false},
+        {"a file over 64 KiB",
+         [&] { std::ofstream(settings) << std::string(65537, '#') << '\n'
+                                       << line; }, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(settings);
+        fs::remove_all(named);
+        c.make();
+        EXPECT_EQ(pictures_folder(), (home.path / (c.read ? "Снимки" : "Pictures")).string())
+            << c.what;
+    }
 }
 
 TEST(new_picture_file, never_writes_over_a_file_and_says_why_it_saved_nothing) {
@@ -140,4 +182,20 @@ TEST(new_picture_file, never_writes_over_a_file_and_says_why_it_saved_nothing) {
         save_new_picture(folder.path / "missing", stamp, pixels.data(), 3, 2);
     EXPECT_FALSE(missing.saved);
     EXPECT_EQ(missing.error, "нет такой папки");
+}
+
+TEST(new_picture_file, says_in_russian_that_a_picture_is_over_the_file_size_limit) {
+    const scratch_folder folder;
+    std::vector<std::uint32_t> pixels(64 * 64);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint32_t(i * 2654435761u);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const saved_file saved = save_new_picture(folder.path, "stamp", pixels.data(), 64, 64);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(saved.saved);
+    EXPECT_EQ(saved.error, "снимок больше, чем позволено файлу");
+    EXPECT_TRUE(fs::is_empty(folder.path));
 }

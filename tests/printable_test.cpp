@@ -19,6 +19,18 @@ TEST(printable, escapes_what_a_terminal_would_act_on_and_cuts_long_text) {
         {"abc\xe2\x80\xae"
          "fed",
          "abc\\u202efed"}, // text turned right to left
+        // invisible format characters: direction marks, zero-width space, byte order mark, tags
+        {"a\xd8\x9c"
+         "b",
+         "a\\u061cb"},
+        {"a\xe2\x80\x8b"
+         "b\xe2\x80\x8f",
+         "a\\u200bb\\u200f"},
+        {"\xe2\x81\xa6x\xe2\x81\xa9", "\\u2066x\\u2069"},
+        {"\xef\xbb\xbfSpace", "\\ufeffSpace"},
+        {"\xc2\xad", "\\u00ad"},
+        {"\xf3\xa0\x80\x81", "\\U000e0001"},
+        {"", "\"\""},
         {"\xff\xfe", "\\xff\\xfe"},
         {"\xc0\xaf", "\\xc0\\xaf"},
         {std::string(100000, 'x'), std::string(40, 'x') + "…"},

@@ -1,5 +1,5 @@
 #include "lessons/lessons.h"
-#include "lessons/solution.h"
+#include "lessons/problem.h"
 #include "screen/display.h"
 #include "screen/graphics.h"
 #include "screen/text.h"
@@ -20,7 +20,7 @@ void show_solution_from_the_menu() {
 } // namespace
 
 TEST(solution, works_the_quantities_out_in_order) {
-    const solution_quantities q = compute_solution();
+    const solution_quantities q = compute_solution(variant_problem(0));
     const struct {
         const char* name;
         float value, expected;

@@ -1,4 +1,5 @@
 #include "lessons/lessons.h"
+#include "lessons/problem.h"
 #include "lessons/scene.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
@@ -119,7 +120,7 @@ TEST(trial_shot, space_leaves_the_scene_whole_but_for_the_first_trace_points) {
     std::vector<pixel_point> first_trace;
     float t = 0.01f;
     for (int step = 1; step <= 9; ++step, t = t + 0.01f)
-        first_trace.push_back(to_pixel(shell_position(t)));
+        first_trace.push_back(to_pixel(shell_position(variant_problem(0), t)));
     // The trial draws the post of the mark down to the plain, over the plain's last pixels.
     const int plain_row = to_pixel({0, -45}).y;
     const int post_left = to_pixel({48, -45}).x;
@@ -178,4 +179,19 @@ TEST(trial_shot, esc_goes_back_to_the_menu_leaving_the_trial_on_the_screen) {
 TEST(trial_shot, ends_a_hit_with_the_explosion_and_the_continue_prompt) {
     run_scripted(run_brief_statement, "\"10.59\" Enter", 3);
     expect_matches_golden("trial_hit", the_display().pixels);
+}
+
+TEST(trial_shot, a_target_passing_the_right_edge_mark_leaves_it_whole) {
+    run_scripted(run_brief_statement, "\"x\" Enter", 0.5);
+    const framebuffer before = the_display().pixels;
+    const pixel_point top_left = to_pixel({45, -40}), bottom_right = to_pixel({50, -44.9});
+    // At 40 m/s the target reaches the mark after 1.5 s; stopped in mid-pass and after it.
+    for (const char* keys : {"\"40\" Enter wait:1.6 Space", "\"40\" Enter wait:3 Space"}) {
+        SCOPED_TRACE(keys);
+        run_scripted(run_brief_statement, keys, 0.5);
+        for (int y = top_left.y; y <= bottom_right.y; ++y)
+            for (int x = top_left.x; x < screen_width; ++x)
+                EXPECT_EQ(the_display().pixels[y * screen_width + x], before[y * screen_width + x])
+                    << x << ", " << y;
+    }
 }

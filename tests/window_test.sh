@@ -182,6 +182,7 @@ end_from_outside() {
     case $way in
     close) step "wmctrl found no window" close_window || return 0 ;;
     SIGTERM) kill -TERM "$pid" ;;
+    SIGHUP) kill -HUP "$pid" ;;
     esac
     step "the program did not end" ends_within 3 || return 0
     if [[ $status -eq 0 ]]; then pass "$name ends with status 0"
@@ -229,7 +230,37 @@ projector() {
     pass "$name: F12 saves in the palette shown, F9 switches it"
 }
 
+# A pictures folder whose name holds a terminal command (ESC ] 0 ; ... BEL sets a terminal's
+# title): F12 saves into it, and the line on stderr and the title show the name escaped.
+hostile_folder() {
+    local name="a folder named with a terminal command" folder line
+    mkdir -p "$work/config"
+    # shellcheck disable=SC2016 # the program, not the shell, reads $HOME here
+    printf 'XDG_PICTURES_DIR="$HOME/p\033]0;X\007"\n' >"$work/config/user-dirs.dirs"
+    folder=$work/home/p$'\e]0;X\a'
+    step "no window appeared" start_program || return 0
+    step "the window did not get the focus" focus_window || return 0
+    step "F12 was not pressed" press F12 || return 0
+    for ((line = 0; line < 40; line++)); do
+        [[ -s $work/run.err ]] && break
+        sleep 0.05
+    done
+    step "F12 did not save into the folder" saved_in "$folder" || return 0
+    step "stderr is not one line" test "$(wc -l <"$work/run.err")" -eq 1 || return 0
+    step "stderr does not name the folder escaped" \
+        grep -qF "ballistics: saved $work/home/p\\x1b]0;X\\x07/ballistics-" "$work/run.err" ||
+        return 0
+    step "stderr holds a control character" bash -c "! grep -q '[[:cntrl:]]' '$work/run.err'" ||
+        return 0
+    step "the title does not show the folder escaped" title_says 'p\x1b]0;X\x07/ballistics-' ||
+        return 0
+    kill -TERM "$pid"
+    step "the program did not end" ends_within 3 || return 0
+    pass "$name: saved there, shown escaped on stderr and in the title"
+}
+
 session
+hostile_folder
 # The cases from here on have no user-dirs.dirs.
 rm -rf "$work/config"
 projector
@@ -242,7 +273,7 @@ done
 if ! wmctrl -m >/dev/null 2>&1; then
     fail "openbox did not start"
 else
-    for way in close SIGTERM; do
+    for way in close SIGTERM SIGHUP; do
         for scene in title menu; do end_from_outside "$way" "$scene"; done
     done
 fi

@@ -3,7 +3,6 @@
 #include "platform/cp866.h"
 #include "platform/printable.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -66,10 +65,15 @@ std::optional<key_script> parse_key_script(std::string_view text, std::string& e
     auto bad = [&](std::string_view token, std::string_view why) {
         error.clear();
         // A script from a file may run over many lines; one given on the command line rarely does.
-        if (text.find('\n') != std::string_view::npos) {
-            const auto before = text.substr(0, std::size_t(token.data() - text.data()));
-            error =
-                "line " + std::to_string(1 + std::count(before.begin(), before.end(), '\n')) + ": ";
+        // Lines end in LF, CR LF or a lone CR, as old Mac editors save them.
+        if (text.find_first_of("\n\r") != std::string_view::npos) {
+            const std::size_t at = std::size_t(token.data() - text.data());
+            std::size_t line = 1;
+            for (std::size_t i = 0; i < at; ++i)
+                if (text[i] == '\n' ||
+                    (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+                    ++line;
+            error = "line " + std::to_string(line) + ": ";
         }
         error += "bad token " + printable(token) + " (" + std::string(why) + ")";
         return std::nullopt;

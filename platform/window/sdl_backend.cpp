@@ -5,6 +5,7 @@
 #include "platform/new_picture_file.h"
 #include "platform/palette.h"
 #include "platform/pictures_folder.h"
+#include "platform/printable.h"
 #include "platform/sharp_scale.h"
 #include "platform/viewport.h"
 
@@ -77,7 +78,8 @@ double seconds_since_midnight() {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
 }
 
-// SIGTERM and SIGINT (Ctrl+C in a terminal) end the program as closing the window does. A
+// SIGTERM, SIGINT (Ctrl+C in a terminal) and SIGHUP (the terminal closed) end the program as
+// closing the window does, with status 0 and a picture being saved finished first. A
 // thread of their own takes them and posts a quit event, which wakes a wait on the event queue
 // at once; a signal handler could post nothing safely, and a flag it set could be missed by a
 // wait that had just begun. Blocked before SDL starts, so that no thread of SDL's takes them.
@@ -86,6 +88,7 @@ void signals_as_quit_events() {
     sigemptyset(&set);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::thread([set] {
         for (;;) {
@@ -280,11 +283,13 @@ class sdl_backend final : public backend {
         const auto pixels = sharp_picture(frame, *palette, size.w, size.h);
         const saved_file saved =
             save_new_picture(pictures_folder(), stamp, pixels.data(), size.w, size.h);
+        // The folder comes from outside, and may hold anything a terminal or a title would act on.
+        const std::string path = printable(saved.path, 200);
         if (saved.saved) {
-            std::fprintf(stderr, "ballistics: saved %s\n", saved.path.c_str());
-            tell_in_title("снимок сохранён: " + saved.path);
+            std::fprintf(stderr, "ballistics: saved %s\n", path.c_str());
+            tell_in_title("снимок сохранён: " + path);
         } else {
-            std::fprintf(stderr, "ballistics: cannot save %s: %s\n", saved.path.c_str(),
+            std::fprintf(stderr, "ballistics: cannot save %s: %s\n", path.c_str(),
                          saved.error.c_str());
             tell_in_title("снимок не сохранён: " + saved.error);
         }
@@ -441,7 +446,7 @@ std::unique_ptr<backend> open_sdl_window(const window_settings& settings, std::s
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     signals_as_quit_events();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a display (") + SDL_GetError() +
+        error = "cannot open a display (" + printable(SDL_GetError(), 200) +
                 "); use --headless to run without one";
         return nullptr;
     }
@@ -463,7 +468,7 @@ std::unique_ptr<backend> open_sdl_window(const window_settings& settings, std::s
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                              (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window || !SDL_GetWindowSurface(window)) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
+        error = "cannot open the window: " + printable(SDL_GetError(), 200);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return nullptr;
