@@ -37,7 +37,8 @@ trap cleanup EXIT
 # shellcheck source=scripts/x_session.sh
 source "$here/../scripts/x_session.sh"
 start_private_x "$work"
-export BALLISTICS_X_SERVER=$x_server BALLISTICS_X_FLOOR=$build/bench/x_floor
+export BALLISTICS_X_SERVER=$x_server
+[[ -x $build/bench/x_floor ]] && export BALLISTICS_X_FLOOR=$build/bench/x_floor
 
 echo "conditions: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores of" \
     "$(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo), load $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -68,3 +69,11 @@ awk '/flight, % of a core/ { window = $6 } /the demonstration flight:/ { gsub(/[
     END { printf "the flight side by side: the window %.2f %% of a core, headless %.3f %%", window, headless
           if (headless > 0) printf ", %.0f times as much", window / headless
           printf "\n" }' "$work/window.txt" "$work/headless.txt"
+# The web page, when it has been built and the page's tests' packages are installed: chromium in
+# a window on the same X server.
+page=$here/../build-web/ballistics.html
+if [[ -f $page && -d $here/../tests/web/node_modules ]]; then
+    echo
+    echo "the web page, $(chromium --version 2>/dev/null || echo chromium) in a window on the same Xvfb:"
+    node "$here/web_bench.mjs" "$page"
+fi

@@ -217,19 +217,35 @@ void flood_fill(world_point seed, int fill, int border) {
     begin_drawing(fill);
     move_pen(s);
     // Four-way fill: circle outlines are only eight-way connected, and must hold the paint in.
+    // It goes a run of a row at a time: the region is the pixels reached from the seed across
+    // any colour but the border's, and painting them row by row costs a fraction of visiting
+    // each pixel from its neighbours.
+    display& d = the_display();
     std::vector<bool> seen(screen_width * screen_height);
+    auto open = [&](int x, int y) {
+        const std::size_t at = std::size_t(y) * screen_width + std::size_t(x);
+        return d.pixels[at] != border && !seen[at];
+    };
     std::vector<pixel_point> todo{s};
-    seen[s.y * screen_width + s.x] = true;
     while (!todo.empty()) {
         const pixel_point p = todo.back();
         todo.pop_back();
-        set_pixel(p.x, p.y, fill);
-        for (const pixel_point n :
-             {pixel_point{p.x + 1, p.y}, {p.x - 1, p.y}, {p.x, p.y + 1}, {p.x, p.y - 1}}) {
-            const int c = pixel_at(n);
-            if (c < 0 || c == border || seen[n.y * screen_width + n.x]) continue;
-            seen[n.y * screen_width + n.x] = true;
-            todo.push_back(n);
+        if (!open(p.x, p.y)) continue;
+        int left = p.x, right = p.x;
+        while (left > 0 && open(left - 1, p.y)) --left;
+        while (right < screen_width - 1 && open(right + 1, p.y)) ++right;
+        for (int x = left; x <= right; ++x)
+            seen[std::size_t(p.y) * screen_width + std::size_t(x)] = true;
+        fill_pixels({left, p.y}, {right, p.y}, fill);
+        // One seed for each run of open pixels above and below.
+        for (const int y : {p.y - 1, p.y + 1}) {
+            if (y < 0 || y >= screen_height) continue;
+            bool in_run = false;
+            for (int x = left; x <= right; ++x) {
+                const bool here = open(x, y);
+                if (here && !in_run) todo.push_back({x, y});
+                in_run = here;
+            }
         }
     }
 }

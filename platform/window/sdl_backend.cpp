@@ -81,8 +81,9 @@ double seconds_since_midnight() {
 // SIGTERM, SIGINT (Ctrl+C in a terminal) and SIGHUP (the terminal closed) end the program as
 // closing the window does, with status 0 and a picture being saved finished first. A
 // thread of their own takes them and posts a quit event, which wakes a wait on the event queue
-// at once; a signal handler could post nothing safely, and a flag it set could be missed by a
-// wait that had just begun. Blocked before SDL starts, so that no thread of SDL's takes them.
+// at once (a near deadline's wait on the X connection ends by itself within 50 ms); a signal
+// handler could post nothing safely, and a flag it set could be missed by a wait that had just
+// begun. Blocked before SDL starts, so that no thread of SDL's takes them.
 void signals_as_quit_events() {
     sigset_t set;
     sigemptyset(&set);
