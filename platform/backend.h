@@ -17,20 +17,30 @@ using framebuffer = std::array<std::uint8_t, screen_width * screen_height>;
 // [first, last), and every such row within [top, bottom). Kept by the drawing calls as they
 // change pixels, so that a backend sends on only this part and never compares whole pictures.
 struct changed_rows {
+    // All zeros when empty, so that a display at rest costs the page no data.
     struct span {
-        std::int16_t first = screen_width, last = 0;
+        std::int16_t first = 0, last = 0;
     };
     std::array<span, screen_height> rows{};
-    int top = screen_height, bottom = 0;
+    int top = 0, bottom = 0;
 
     bool empty() const { return bottom <= top; }
-    // Columns [x0, x1) of row y, already clipped to the screen.
+    // Columns [x0, x1) of row y, already clipped to the screen; x0 < x1.
     void add(int y, int x0, int x1) {
         span& s = rows[std::size_t(y)];
-        s.first = std::min(s.first, std::int16_t(x0));
-        s.last = std::max(s.last, std::int16_t(x1));
-        top = std::min(top, y);
-        bottom = std::max(bottom, y + 1);
+        if (s.first < s.last) {
+            s.first = std::min(s.first, std::int16_t(x0));
+            s.last = std::max(s.last, std::int16_t(x1));
+        } else {
+            s = {std::int16_t(x0), std::int16_t(x1)};
+        }
+        if (empty()) {
+            top = y;
+            bottom = y + 1;
+        } else {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+        }
     }
     void add_all() {
         for (int y = 0; y < screen_height; ++y) add(y, 0, screen_width);
@@ -44,8 +54,7 @@ struct changed_rows {
     // Only the rows that hold a change are reset, so that a step that moved a shell costs little.
     void clear() {
         for (int y = top; y < bottom; ++y) rows[std::size_t(y)] = {};
-        top = screen_height;
-        bottom = 0;
+        top = bottom = 0;
     }
 };
 

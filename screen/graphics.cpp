@@ -56,19 +56,13 @@ void fill_pixels(pixel_point a, pixel_point b, int colour) {
     if (x0 > x1 || y0 > y1) return;
     // Row by row: a box is most of what the lessons draw and erase, pixel by pixel the most
     // costly. A row already in the colour changes nothing and so does not count as drawing.
-    // A row of each colour is made once: small boxes are drawn by the hundred thousand.
-    static const auto solid_rows = [] {
-        std::array<std::array<std::uint8_t, screen_width>, 16> rows;
-        for (std::size_t c = 0; c < rows.size(); ++c) rows[c].fill(std::uint8_t(c));
-        return rows;
-    }();
-    const std::uint8_t* const solid = solid_rows[std::size_t(colour)].data();
+    // A row is all in one colour when its first pixel is and each pixel equals the next.
     display& d = the_display();
     const std::size_t width = std::size_t(x1 - x0 + 1);
     for (int y = y0; y <= y1; ++y) {
         std::uint8_t* const row = &d.pixels[std::size_t(y) * screen_width + std::size_t(x0)];
-        if (std::memcmp(row, solid, width) == 0) continue;
-        std::memcpy(row, solid, width);
+        if (row[0] == colour && std::memcmp(row, row + 1, width - 1) == 0) continue;
+        std::memset(row, colour, width);
         mark_changed(d, y, x0, x1 + 1);
     }
 }
