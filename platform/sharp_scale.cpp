@@ -101,14 +101,9 @@ screen_rect sharp_scaler::scale_part(const framebuffer& pixels, const std::uint3
     return {left, top, right - left, bottom - top};
 }
 
-screen_rect sharp_scale_part(const framebuffer& pixels, const std::uint32_t (&palette)[16], int w,
-                             int h, const screen_rect& changed, std::uint32_t* out, int pitch) {
-    return sharp_scaler(w, h).scale_part(pixels, palette, changed, out, pitch);
-}
-
 void sharp_scale(const framebuffer& pixels, const std::uint32_t (&palette)[16], int w, int h,
                  std::uint32_t* out, int pitch) {
-    sharp_scale_part(pixels, palette, w, h, {0, 0, screen_width, screen_height}, out, pitch);
+    sharp_scaler(w, h).scale_part(pixels, palette, {0, 0, screen_width, screen_height}, out, pitch);
 }
 
 std::vector<std::uint32_t> sharp_picture(const framebuffer& pixels,

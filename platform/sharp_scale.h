@@ -25,7 +25,10 @@ class sharp_scaler {
     sharp_scaler(int w, int h);
     int width() const { return w; }
     int height() const { return h; }
-    // As `sharp_scale_part` below, at this scaler's size.
+    // As `sharp_scale` at this scaler's size, but only the part of the w × h result that the
+    // source pixels in `changed` reach (blended edges included) is written; returns that part,
+    // empty if `changed` is. The rest of `out` keeps the earlier result, which this completes
+    // exactly as a whole `sharp_scale` would.
     screen_rect scale_part(const framebuffer& pixels, const std::uint32_t (&palette)[16],
                            const screen_rect& changed, std::uint32_t* out, int pitch);
 
@@ -43,9 +46,3 @@ class sharp_scaler {
     // The last two source rows scaled across, kept between calls only for their room.
     wide_row upper, lower;
 };
-
-// The same, but only the part of the w × h result that the source pixels in `changed` reach
-// (blended edges included) is written; returns that part, empty if `changed` is. The rest of
-// `out` keeps the earlier result, which this completes exactly as a whole `sharp_scale` would.
-screen_rect sharp_scale_part(const framebuffer& pixels, const std::uint32_t (&palette)[16], int w,
-                             int h, const screen_rect& changed, std::uint32_t* out, int pitch);
