@@ -190,6 +190,8 @@ var ballistics_page = (function () {
         var c = palette[i];
         colours[i] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
       }
+      // Other colours change every pixel shown.
+      if (first_shown) present_whole();
     },
     // Takes the part x, y, w × h of the picture, or all of it when no part is given.
     show: function (pixels, x, y, w, h) {
