@@ -142,8 +142,8 @@ class sdl_backend final : public backend {
                                   double(SDL_GetPerformanceFrequency());
     }
 
-    // Sleeps until the deadline or the next frame: a key, the window manager or a signal wakes
-    // it at once, and nothing else does. Nothing the program draws is seen before the next
+    // Sleeps until the deadline or the next frame: a key or the window manager wakes it at once,
+    // a signal soon after, and nothing else does. Nothing the program draws is seen before the next
     // frame, so a deadline that comes sooner is met at that frame: an animation's steps are
     // taken together just before the frame that shows them, and the window wakes once a frame
     // rather than at every step as well. The frame is drawn only once the program has caught up
