@@ -1,19 +1,42 @@
 #!/bin/sh
-# Builds the .deb and the .rpm of the lesson into build-package/, with the compiler and linker
-# flags of Debian's own packages (hardening included) and the program stripped.
+# Builds the .deb and the .rpm of the lesson into build-package/ and prints their SHA-256.
+# As root the build runs in a minimal Debian 11 chroot, made once with debootstrap and kept in
+# build-package/chroots/ (or in the folder BALLISTICS_CHROOTS names), so that the packages
+# install on every system with glibc 2.28 or later; anyone else gets packages built on this
+# system, which need its libraries. The packages' times are the last commit's, so that two
+# builds of one commit give the same files.
 set -eu
 cd "$(dirname "$0")"
-scripts/install-packages.sh cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev dpkg-dev file rpm
 folder=build-package
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) -fno-ident" \
-    LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-    cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=None -DBALLISTICS_TESTS=OFF \
-    -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-cmake --build "$folder"
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+    SOURCE_DATE_EPOCH=$(date +%s -d \
+        "$(sed -n 's/^ -- .*>  //p' packaging/changelog.in | head -n 1)")
+export SOURCE_DATE_EPOCH
 rm -f "$folder"/ballistics[-_]*.deb "$folder"/ballistics[-_]*.rpm
-(cd "$folder" && cpack -G "DEB;RPM" >cpack.log 2>&1) || {
-    cat "$folder/cpack.log" >&2
-    exit 1
-}
-ls "$folder"/ballistics[-_]*.deb "$folder"/ballistics[-_]*.rpm
+if [ "$(id -u)" -eq 0 ]; then
+    scripts/install-packages.sh debootstrap libsdl2-dev
+    . packaging/chroot.sh
+    chroot=${BALLISTICS_CHROOTS:-$folder/chroots}/bullseye-build
+    make_chroot bullseye "$chroot" g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev \
+        dpkg-dev file rpm
+    # The SDL version the .deb asks for comes from the functions the window module calls.
+    mkdir -p "$chroot/etc/dpkg/symbols"
+    awk -f packaging/sdl_symbols.awk /usr/include/SDL2/*.h \
+        >"$chroot/etc/dpkg/symbols/libsdl2-2.0-0:$(dpkg --print-architecture).symbols"
+    # libgcc_s is libgcc1 on Debian 10 and the systems built on it (Astra Linux 1.7).
+    sed '1s/.*/libgcc_s.so.1 libgcc-s1 #MINVER# | libgcc1 (>= 1:4.2)/' \
+        "$chroot/var/lib/dpkg/info/libgcc-s1:$(dpkg --print-architecture).symbols" \
+        >"$chroot/etc/dpkg/symbols/libgcc-s1:$(dpkg --print-architecture).symbols"
+    tree=$folder/bullseye
+    in_chroot "$chroot" "$PWD" sh -c 'cd /src && packaging/build.sh "$1"' sh "$tree"
+else
+    echo "package.sh: not root, so the packages are built on this system and need its glibc;" \
+        "as root they are built for every system with glibc 2.28 or later" >&2
+    scripts/install-packages.sh cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev dpkg-dev \
+        file rpm
+    tree=$folder/native
+    packaging/build.sh "$tree"
+fi
+mv "$tree"/ballistics[-_]*.deb "$tree"/ballistics[-_]*.rpm "$folder"/
+cd "$folder"
+sha256sum ballistics[-_]*.deb ballistics[-_]*.rpm

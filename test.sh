@@ -16,9 +16,12 @@ for variant in build:OFF build-sanitize:ON; do
     cmake --build "$folder"
     ctest --test-dir "$folder" --output-on-failure --no-tests=error -j "$(nproc)"
 done
-# The .deb and the .rpm, unpacked and checked.
+# The .deb and the .rpm, unpacked and checked, and as root installed into Debian 11 and 13 and an
+# empty rpm root; then built again in two fresh clones, with the page, to the same bytes.
 tests/package_test.sh
-# The web page, in Debian's chromium, against the plain build's headless runner.
+tests/reproducible_test.sh
+# The web page, in Debian's chromium, firefox-esr and WebKitGTK, against the plain build's
+# headless runner.
 tests/web/run.sh build/ballistics
 
 # The fuzz targets, built with clang, from their seeds alone, so that every run takes the same

@@ -57,12 +57,26 @@ async function open_still(browser, url) {
   return { context, page };
 }
 
-// The share of one core over a stretch, starting `after` ms from now.
+// CPU seconds of the X server, whose pid bench/run.sh gives, to the nanosecond; 0 without it.
+function x_server_cpu() {
+  const pid = process.env.BALLISTICS_X_SERVER;
+  if (!pid) return 0;
+  let total = 0;
+  for (const task of readdirSync(`/proc/${pid}/task`))
+    total += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]) / 1e9;
+  return total;
+}
+const x_counted = Boolean(process.env.BALLISTICS_X_SERVER);
+
+// The share of one core over a stretch, starting `after` ms from now; the X server's in `x_shares`.
+const x_shares = [];
 async function share_over(seconds, after = 0) {
   await sleep(after);
-  const before = browser_cpu(), start = performance.now();
+  const before = browser_cpu(), x_before = x_server_cpu(), start = performance.now();
   await sleep(seconds * 1000);
-  return (browser_cpu() - before) / ((performance.now() - start) / 1000) * 100;
+  const length = (performance.now() - start) / 1000;
+  x_shares.push((x_server_cpu() - x_before) / length * 100);
+  return (browser_cpu() - before) / length * 100;
 }
 
 async function idle_share(browser, url_or_page, seconds) {
@@ -142,15 +156,17 @@ try {
     'function frame() { c.fillStyle = f % 2 ? "#a0a" : "#0aa"; var x = f % 600;' +
     'c.fillRect(100 + x, 100 + (x >> 1), 10, 9); c.fillRect(600 + x, 800, 40, 21); ++f;' +
     'requestAnimationFrame(frame); } requestAnimationFrame(frame);</script></body>');
-  const flight_shares = [], floor_shares = [];
+  const flight_shares = [], floor_shares = [], flight_x = [], floor_x = [];
   for (let i = 0; i < 3; ++i) {
     const run = await open_page(browser, page_options);
     await play(run.page, 'Space wait:3.5', 0.5);
     await run.page.keyboard.press('Enter');
     flight_shares.push(await share_over(1.7, 300));
+    flight_x.push(x_shares.at(-1));
     await run.context.close();
     const floor_page = await open_still(browser, pathToFileURL(floor).href);
     floor_shares.push(await share_over(1.7, 1000));
+    floor_x.push(x_shares.at(-1));
     await floor_page.context.close();
   }
   const [flight_share, floor_share] = [median(flight_shares), median(floor_shares)];
@@ -158,6 +174,9 @@ try {
     `page ${floor_share.toFixed(2)} %, ${(flight_share / floor_share).toFixed(2)} times the floor ` +
     `(canvas ${size.w} x ${size.h}; runs ${flight_shares.map((v) => v.toFixed(2)).join(', ')} against ` +
     `${floor_shares.map((v) => v.toFixed(2)).join(', ')})`);
+  if (x_counted)
+    console.log(`  the X server meanwhile: ${median(flight_x).toFixed(2)} % of one core, with the floor page ` +
+      `${median(floor_x).toFixed(2)} %`);
 
   const flights = [];
   for (let i = 0; i < 5; ++i) {

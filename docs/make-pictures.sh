@@ -1,14 +1,16 @@
 #!/bin/sh
 # Makes the README's pictures with the headless runner: ./docs/make-pictures.sh build/ballistics
-# Each screen twice: as the program draws it, 640 x 350 in the EGA palette, and as a projector
+# Each screen three times: as the program draws it, 640 x 350 in the EGA palette; as a software
+# centre shows it (the metainfo's screenshots), at 4:3 in the EGA palette; and as a projector
 # shows it, at 4:3 in the projector palette.
 set -eu
 program=$(realpath "${1:-build/ballistics}")
 cd "$(dirname "$0")"
-mkdir -p projector
+mkdir -p screenshots projector
 shot() { # name, key script, settle seconds
     "$program" --headless --keys "$2" --settle "$3" --screenshot "$1.png" \
-        --projector --picture "projector/$1.png"
+        --picture "screenshots/$1.png"
+    "$program" --headless --keys "$2" --settle "$3" --projector --picture "projector/$1.png"
 }
 shot title '' 0.5
 shot menu 'Space' 3

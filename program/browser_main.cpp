@@ -9,7 +9,8 @@
 namespace {
 
 // The page's backend, with the screen's text and its description handed to the page's reader
-// whenever the program shows a picture or waits, so the reader hears what the eye sees.
+// whenever the program shows a picture or waits, so the reader hears what the eye sees. While
+// the pupil types, it hears only what each key did, not the whole row again.
 class page_with_reader final : public backend {
   public:
     explicit page_with_reader(std::unique_ptr<backend> p) : page(std::move(p)) {}
@@ -28,14 +29,21 @@ class page_with_reader final : public backend {
   private:
     void update_reader() {
         const display& d = the_display();
-        for (int row = 1; row <= text_rows; ++row) update_line(row - 1, described_row(d, row));
-        update_line(text_rows, d.note);
+        const bool typing = !d.typed.empty();
+        for (int row = 1; row <= text_rows; ++row) {
+            update_line(row - 1, described_row(d, row), typing);
+        }
+        update_line(text_rows, d.note, typing);
+        for (std::size_t start = 0, end; (end = d.typed.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            say_to_reader(std::string_view(d.typed).substr(start, end - start));
+        }
     }
 
-    void update_line(int line, const std::string& text) {
+    void update_line(int line, const std::string& text, bool quiet) {
         if (lines[line] == text) return;
         lines[line] = text;
-        set_reader_line(line, text);
+        set_reader_line(line, text, quiet);
     }
 
     std::unique_ptr<backend> page;

@@ -16,5 +16,9 @@ void describe_symbol(world_point anchor, char32_t letter);
 // An empty note removes it.
 void describe_note(std::string_view note);
 
+// A change to the line being typed: a character (code page 866) added, or, for 0, one erased.
+// The display keeps them until the picture is next shown.
+void describe_typing(char added);
+
 // One text row (1-25) as UTF-8 with the described symbols in their cells, trailing blanks cut.
 std::string described_row(const display& d, int row);

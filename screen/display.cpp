@@ -19,4 +19,5 @@ void show_if_changed() {
     current.dirty = false;
     current.platform->show(current.pixels, current.changed);
     current.changed.clear();
+    current.typed.clear();
 }

@@ -31,6 +31,9 @@ struct display {
     // into a cell (0 where none is), and one short note such as the menu's selection.
     std::array<std::array<char32_t, text_columns>, text_rows> symbols{};
     std::string note;
+    // What the keys did to a line being typed since the picture was last shown, one change a
+    // line: the character typed (UTF-8), or "стёрто". A reader says these instead of the row.
+    std::string typed;
     key_buffer keys;
     // Changed since the backend last showed the picture, and where.
     bool dirty = false;

@@ -1,5 +1,6 @@
 #include "screen/keyboard.h"
 
+#include "screen/description.h"
 #include "screen/display.h"
 #include "screen/text.h"
 
@@ -58,6 +59,8 @@ void wait_seconds_or_key(float n) {
 }
 
 std::string input_line() {
+    // The prompt too, before any echo.
+    show_if_changed();
     std::string line;
     for (;;) {
         const std::string key = poll_key();
@@ -68,9 +71,17 @@ std::string input_line() {
             if (line.empty()) continue;
             line.pop_back();
             unprint_last_character();
+            describe_typing(0);
         } else if (static_cast<unsigned char>(c) >= 32 && line.size() < longest_line) {
             line += c;
             print_cp866(key);
+            describe_typing(c);
+        } else {
+            continue;
         }
+        // Each key's echo is a picture of its own, even a blank over a blank, so that a reader
+        // hears what the key did apart from what the screen did before and does next.
+        the_display().dirty = true;
+        show_if_changed();
     }
 }

@@ -142,3 +142,40 @@ TEST(input_line, takes_at_most_255_characters_and_backspaces_across_rows) {
     EXPECT_EQ(the_display().cursor_row, 9);
     EXPECT_EQ(the_display().cursor_column, 254 - 176 + 1);
 }
+
+namespace {
+
+// Hands over every key at once, as a quick typist's keys arrive, and keeps what the display
+// says about typing at each picture.
+class typist final : public backend {
+  public:
+    explicit typist(std::vector<key_press> k) : keys(std::move(k)) {}
+    void show(const framebuffer&, const changed_rows&) override {
+        typed_at_shows.push_back(the_display().typed);
+    }
+    void deliver_keys(key_buffer& buffer) override {
+        for (auto& k : keys) buffer.press(std::move(k));
+        keys.clear();
+    }
+    double now() override { return 0; }
+    void wait(double) override {}
+
+    std::vector<key_press> keys;
+    std::vector<std::string> typed_at_shows;
+};
+
+} // namespace
+
+// A reader says what each key did apart from the rest, so each key that changes the line is a
+// picture of its own, even a blank typed over blank cells; a key that changes nothing is none.
+TEST(input_line, shows_each_key_by_itself_and_says_what_it_did) {
+    typist keys({"1", " ", "\b", "\x86", "\b", "\b", "\b", "\x1b", "\r"});
+    attach_display(keys);
+    print_text("V=");
+    input_line();
+    const std::vector<std::string> expected = {
+        "", "1\n", "пробел\n", "стёрто\n", "Ж\n", "стёрто\n", "стёрто\n",
+    };
+    EXPECT_EQ(keys.typed_at_shows, expected);
+    EXPECT_EQ(the_display().typed, "");
+}

@@ -5,7 +5,8 @@
 # entry and the metainfo say they are, and pass their validators.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
-scripts/install-packages.sh lintian desktop-file-utils appstream man-db xvfb xauth xdotool || exit 1
+scripts/install-packages.sh lintian rpmlint libsdl2-dev desktop-file-utils appstream man-db xvfb \
+    xauth xdotool || exit 1
 ./package.sh >/dev/null || exit 1
 deb=$(echo build-package/ballistics_*.deb)
 rpm=$(echo build-package/ballistics-*.rpm)
@@ -91,10 +92,17 @@ check "the metainfo launches the entry" test "$(tag launchable)" = "$id.desktop"
 check "the metainfo's program is installed" test -x "$root/usr/bin/$(tag binary)"
 check "the newest release is this version" \
     test "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -1)" = "${version#ballistics }"
-strange=$(for image in $(tag image); do
-    [ "${image%/docs/*}" != "$image" ] && [ -f "docs/$(basename "$image")" ] || echo "$image"
+# Each screenshot is a 4:3 picture in docs/screenshots/, as wide and high as the metainfo says.
+sizes='s|.*<image [^>]*width="\([0-9]*\)" height="\([0-9]*\)"[^>]*>\(.*\)</image>.*|\1 \2 \3|p'
+strange=$(sed -n "$sizes" "$metainfo" | while read -r width height image; do
+    png=docs/screenshots/$(basename "$image")
+    size=$(od -An -tx1 -j16 -N8 "$png" 2>/dev/null | tr -d ' \n')
+    [ "${image%/docs/screenshots/*}" != "$image" ] && [ "$((width * 3))" -eq "$((height * 4))" ] &&
+        [ "$size" = "$(printf '%08x%08x' "$width" "$height")" ] || echo "$image"
 done)
-check "the screenshots are the README's pictures" test -n "$(tag image)" -a -z "$strange"
+check "the screenshots are 4:3 pictures in docs/screenshots, as given${strange:+ (not $strange)}" \
+    test "$(tag image | wc -l)" -eq "$(grep -c '<image [^>]*width=' "$metainfo")" -a -z "$strange"
+check "the metainfo names the licence" test "$(tag project_license)" = GPL-3.0-or-later
 
 # The manual pages render cleanly and cover every option the program lists in its help.
 for page in man1/ballistics.1.gz ru/man1/ballistics.1.gz; do
@@ -116,5 +124,108 @@ check "the .rpm holds the files of the .deb" test "$(rpm -qpl "$rpm" | grep -v '
     "$(cd "$root" && find . ! -type d | sed 's/^\.//' | sort)"
 check "the .rpm requires the program's libraries" \
     bash -c "rpm -qpR '$rpm' | grep -q '^libSDL2-2.0.so.0' && rpm -qpR '$rpm' | grep -q '^libpng16.so.16'"
+
+# What every system since 2019 has: libstdc++ inside, no glibc symbol newer than 2.28 in
+# any file, and an SDL no newer than the functions called. Only a root build, made in the Debian
+# 11 chroot, is meant to run elsewhere.
+elf_files=$(find "$root" -type f -exec sh -c 'head -c4 "$1" | grep -q "ELF"' sh {} \; -print)
+if [[ $(id -u) -eq 0 ]]; then
+    newest=$(for file in $elf_files; do
+        objdump -T "$file" | grep -o 'GLIBC_[0-9.]*' | sort -uV | tail -n 1 | sed "s|^|$file |"
+    done)
+    echo "$newest" | sed "s|$root||"
+    check "no file needs a glibc newer than 2.28" \
+        test -z "$(echo "$newest" | awk '{print $2}' | sed 's/GLIBC_//' |
+            while read -r version; do
+                dpkg --compare-versions "$version" gt 2.28 && echo "$version"
+            done)"
+    check "the program and the window module are both checked" \
+        test "$(echo "$newest" | wc -l)" -eq 2
+    check "the .deb takes libgcc_s under its names before and since Debian 11" \
+        grep -q 'libgcc-s1 (>= [0-9.]*) | libgcc1 (>= 1:[0-9.]*)' <<<"$(control Depends)"
+    # The SDL the .deb asks for is the newest "available since" version, in SDL's own headers,
+    # of the functions the window module calls; and 2.0.9 or older, as Astra Linux 1.7 has.
+    module=$(echo "$root"/usr/lib/*/ballistics/ballistics-window.so)
+    since=$(objdump -T "$module" | awk '/UND/ && / SDL_/ {print $NF}' | while read -r function; do
+        awk -v f="$function" '/\\since This function is available since SDL / {v = $NF}
+            $0 ~ "SDLCALL " f "( *\\(|$)" {sub(/\.$/, "", v); print v; exit}' /usr/include/SDL2/*.h
+    done | sort -V | tail -n 1)
+    wanted=$(control Depends | grep -o 'libsdl2-2.0-0 (>= [^)]*)' | sed 's/.*>= //; s/)//')
+    check "the .deb asks for SDL $wanted, the newest its functions need ($since), at most 2.0.9" \
+        bash -c "[ -n '$since' ] && [ '$wanted' = '$since' ] &&
+            dpkg --compare-versions '$wanted' le 2.0.9"
+else
+    echo "SKIP: the glibc, libgcc and SDL versions (the portable packages are built as root only)"
+fi
+check "no file links libstdc++ dynamically" \
+    test -z "$(for file in $elf_files; do readelf -d "$file" | grep -F 'libstdc++'; done)"
+check "no file has a .comment section" \
+    test -z "$(for file in $elf_files; do readelf -S "$file" | grep -F .comment; done)"
+# The .rpm for ALT (p10, p11), RED OS and Fedora: only rpmlib features and a digest that the rpm of
+# each has (ALT's is its own fork of rpm 4.13; packaging/README.md gives the sources).
+allowed='CompressedFileNames FileDigests PayloadFilesHavePrefix PayloadIsXz VersionedDependencies
+ExplicitPackageProvide'
+strange=$(rpm -qpR "$rpm" | sed -n 's/^rpmlib(\([^)]*\)).*/\1/p' |
+    grep -vxF -f <(tr ' ' '\n' <<<"$allowed"))
+check "the .rpm needs only rpmlib features every target has${strange:+ (not $strange)}" \
+    test -z "$strange"
+check "the .rpm's files have SHA-256 digests and its payload is gzip" \
+    test "$(rpm -qp --qf '%{FILEDIGESTALGO} %{PAYLOADCOMPRESSOR}' "$rpm")" = "8 gzip"
+check "the .rpm says its licence, packager and build host" \
+    test "$(rpm -qp --qf '%{LICENSE}|%{PACKAGER}|%{BUILDHOST}' "$rpm")" = \
+    "GPL-3.0-or-later|$(control Maintainer)|ballistics-build"
+first_item=$(zcat "$root/usr/share/doc/ballistics/changelog.Debian.gz" | sed -n 's/^  \* //p' |
+    head -n 1)
+check "the .rpm's changelog is the .deb's" \
+    test "$(rpm -qp --changelog "$rpm" | sed -n '2p')" = "- $first_item"
+# rpmlint's one error is the missing signature: a repository signs what it takes in.
+HOME=$work rpmlint "$rpm" >"$work/rpmlint.txt" 2>&1
+grep ': E: ' "$work/rpmlint.txt" | grep -v ': E: no-signature' >"$work/rpmlint-left.txt"
+cat "$work/rpmlint-left.txt"
+check "rpmlint finds no error but the missing signature" test ! -s "$work/rpmlint-left.txt"
+
+# Installed for real: the .rpm into an empty root, the .deb with apt into minimal Debian 11 and
+# 13 systems, each program then run headless and in a window on the private X server.
+if [[ $(id -u) -ne 0 ]]; then
+    echo "SKIP: installing the packages into chroots (needs root)"
+    exit $((failures > 0))
+fi
+rpm_root=$work/rpm-root
+rpm --root "$rpm_root" --initdb && rpm --root "$rpm_root" -i --nodeps --noscripts "$rpm"
+check "the .rpm installs into an empty root" test $? -eq 0
+"$rpm_root/usr/bin/ballistics" --headless --keys 'Space wait:3' --settle 0 --dump-text \
+    >"$work/rpm-menu.txt"
+check "and runs from there" grep -q "^ *ДЕМОНСТРАЦИЯ$" "$work/rpm-menu.txt"
+
+# shellcheck source=packaging/chroot.sh
+source packaging/chroot.sh
+chroots=${BALLISTICS_CHROOTS:-build-package/chroots}
+for suite in bullseye:11 trixie:13; do
+    release=${suite#*:}
+    suite=${suite%:*}
+    if ! make_chroot "$suite" "$chroots/$suite"; then
+        check "a minimal Debian $release is made" false
+        continue
+    fi
+    system=$work/$suite
+    cp -a "$chroots/$suite" "$system"
+    cp "$deb" "$system/tmp/ballistics.deb"
+    in_chroot "$system" - sh -c 'apt-get update -q && apt-get install -y -q /tmp/ballistics.deb' \
+        >"$work/$suite-apt.txt" 2>&1
+    check "Debian $release installs the .deb with apt-get" test $? -eq 0 ||
+        tail -n 20 "$work/$suite-apt.txt"
+    in_chroot "$system" - ballistics --headless --keys 'Space wait:3' --settle 0 --dump-text \
+        >"$work/$suite-menu.txt" 2>&1
+    check "and runs it headless" grep -q "^ *ДЕМОНСТРАЦИЯ$" "$work/$suite-menu.txt"
+    in_chroot "$system" - ballistics 2>"$work/$suite-window.err" &
+    starter=$!
+    window=$(timeout 15 xdotool search --sync --class '^ballistics$' | head -n 1)
+    check "and in a window" test -n "$window"
+    pid=$(xdotool getwindowpid "$window" 2>/dev/null)
+    [[ -n $pid ]] && kill -TERM "$pid"
+    wait "$starter"
+    check "which closes on SIGTERM with status 0" test $? -eq 0 -a -n "$pid"
+    cat "$work/$suite-window.err"
+done
 
 exit $((failures > 0))

@@ -8,15 +8,19 @@
 
 // The page's side of each job is in page.js, as `ballistics_page`.
 
-EM_JS(void, page_open, (const std::uint32_t* palette),
-      { ballistics_page.open(HEAPU32.subarray(palette >> 2, (palette >> 2) + 16)); });
+EM_JS(void, page_open, (const std::uint32_t* normal, const std::uint32_t* projector), {
+    ballistics_page.open(HEAPU32.slice(normal >> 2, (normal >> 2) + 16),
+                         HEAPU32.slice(projector >> 2, (projector >> 2) + 16));
+});
 EM_JS(void, page_show, (const std::uint8_t* pixels, int size, int x, int y, int w, int h),
       { ballistics_page.show(HEAPU8.subarray(pixels, pixels + size), x, y, w, h); });
 EM_JS(int, page_take_key, (), { return ballistics_page.take_key(); });
 EM_JS(double, page_now, (), { return ballistics_page.now(); });
 EM_ASYNC_JS(void, page_wait, (double deadline), { await ballistics_page.wait(deadline); });
-EM_JS(void, page_reader_line, (int line, const char* text, int size),
-      { ballistics_page.reader_line(line, UTF8ToString(text, size)); });
+EM_JS(void, page_reader_line, (int line, const char* text, int size, bool quiet),
+      { ballistics_page.reader_line(line, UTF8ToString(text, size), quiet); });
+EM_JS(void, page_say, (const char* text, int size),
+      { ballistics_page.say(UTF8ToString(text, size)); });
 
 namespace {
 
@@ -50,10 +54,15 @@ class browser_backend final : public backend {
 } // namespace
 
 std::unique_ptr<backend> open_browser_page() {
-    page_open(ega_palette);
+    // The page switches between the palettes itself, on F9 or its button.
+    page_open(ega_palette, projector_palette);
     return std::make_unique<browser_backend>();
 }
 
-void set_reader_line(int line, std::string_view text) {
-    page_reader_line(line, text.data(), int(text.size()));
+void set_reader_line(int line, std::string_view text, bool quiet) {
+    page_reader_line(line, text.data(), int(text.size()), quiet);
+}
+
+void say_to_reader(std::string_view text) {
+    page_say(text.data(), int(text.size()));
 }

@@ -14,7 +14,9 @@ var ballistics_page = (function () {
   var image = small_context.createImageData(width, height);
   var image_words = new Uint32Array(image.data.buffer);
   var frame = new Uint8Array(width * height);
-  var colours = new Uint32Array(16);
+  // The palettes as the canvas's words, and the one in use: F9 and «Светлый фон» switch them.
+  var palettes = [new Uint32Array(16), new Uint32Array(16)], projector = false;
+  var colours = palettes[0];
   var frame_asked = false, first_shown = false;
   // The parts of the picture changed since the canvas was last drawn, as [x, y, w, h]: only
   // they are converted and drawn, so that a flight's frame costs the few pixels it changes.
@@ -34,9 +36,24 @@ var ballistics_page = (function () {
     if (f) f();
   };
 
-  var reader = document.getElementById('reader');
+  // The screen's rows stay in the page as text to read at leisure; what a reader hears said goes
+  // to a live region, each update of the screen as one announcement of its lines in order.
+  var reader = document.getElementById('reader'), said = document.getElementById('said');
   var reader_lines = [];
   for (var i = 0; i < 26; ++i) reader_lines.push(reader.appendChild(document.createElement('div')));
+  var to_say = [];
+  function say(text) {
+    if (!text) return;
+    if (!to_say.length) queueMicrotask(function () {
+      said.replaceChildren.apply(said, to_say.map(function (t) {
+        var line = document.createElement('div');
+        line.textContent = t;
+        return line;
+      }));
+      to_say = [];
+    });
+    to_say.push(text);
+  }
 
   function present() {
     frame_asked = false;
@@ -62,27 +79,141 @@ var ballistics_page = (function () {
     present();
   }
 
-  // The canvas fills the largest 4:3 area of the stage; its own pixels are the picture at the
-  // whole factors at or just above that size on the device, and the browser scales them down
-  // smoothly, so the picture is sharp at any size.
+  var root = document.documentElement, main = document.querySelector('main');
+  var controls = document.getElementById('controls'), bar = document.getElementById('bar');
+  var pad = document.getElementById('pad'), too_small = document.getElementById('too-small');
+
+  function in_full_screen() {
+    return Boolean(document.fullscreenElement || document.webkitFullscreenElement);
+  }
+
+  // The largest 4:3 area within w × h.
+  function fit(w, h) {
+    w = Math.max(0, Math.min(w, h * 4 / 3));
+    return { w: w, h: w * 3 / 4 };
+  }
+
+  function place(element, x, y, w, h) {
+    element.style.left = x + 'px';
+    element.style.top = y + 'px';
+    element.style.width = w + 'px';
+    element.style.height = h + 'px';
+  }
+
+  // The controls' size when laid out at `width` (or their own width), and keys `key` px high;
+  // from the left edge, so that where they stood last does not narrow them.
+  function measure(column, width, key) {
+    controls.className = column ? 'column' : '';
+    controls.style.left = controls.style.top = '0';
+    controls.style.width = width ? width + 'px' : '';
+    controls.style.height = '';
+    controls.style.padding = pad.hidden ? '3px' : '6px';
+    pad.style.setProperty('--key', key + 'px');
+    return { w: controls.offsetWidth, h: controls.offsetHeight };
+  }
+
+  // Where the picture and the controls go. With the pad hidden the picture is the largest 4:3
+  // area of the window, the buttons in a black bar beside or below it where one is wide enough,
+  // and otherwise in a thin strip under it; in full screen without a bar wide enough they give
+  // way to the picture. The pad takes the window's shorter side, its keys lower where the
+  // window is short; where even that does not fit, the page scrolls.
   function layout() {
-    var area = stage.getBoundingClientRect();
-    var w = Math.min(area.width, area.height * 4 / 3), h = w * 3 / 4;
-    canvas.style.width = w + 'px';
-    canvas.style.height = h + 'px';
-    canvas.style.left = (area.width - w) / 2 + 'px';
-    canvas.style.top = (area.height - h) / 2 + 'px';
+    var vw = window.innerWidth, vh = window.innerHeight;
+    var tiny = vw < 320 || vh < 240;
+    too_small.hidden = !tiny;
+    stage.hidden = tiny;
+    controls.hidden = tiny;
+    var page_h = vh, picture = { x: 0, y: 0, w: 0, h: 0 };
+    if (!tiny && pad.hidden) {
+      var p = fit(vw, vh), spare_w = vw - p.w, spare_h = vh - p.h;
+      var column = measure(true, 0, 52), row;
+      if (spare_w >= column.w && column.h <= vh) {
+        var x = Math.min(spare_w / 2, spare_w - column.w);
+        picture = { x: x, y: (vh - p.h) / 2, w: p.w, h: p.h };
+        place(controls, x + p.w, 0, vw - x - p.w, vh);
+      } else if (spare_h >= (row = measure(false, vw, 52)).h) {
+        var y = Math.min(spare_h / 2, spare_h - row.h);
+        picture = { x: (vw - p.w) / 2, y: y, w: p.w, h: p.h };
+        place(controls, 0, y + p.h, vw, vh - y - p.h);
+      } else if (in_full_screen()) {
+        controls.hidden = true;
+        picture = { x: (vw - p.w) / 2, y: (vh - p.h) / 2, w: p.w, h: p.h };
+      } else {
+        p = fit(vw, vh - row.h);
+        picture = { x: (vw - p.w) / 2, y: 0, w: p.w, h: p.h };
+        place(controls, 0, p.h, vw, vh - p.h);
+      }
+    } else if (!tiny) {
+      // The pad beside the picture on a wide window, below it on a tall one; on a window too
+      // small for either to fit, whichever leaves the larger picture.
+      var wide = vw >= vh * 4 / 3;
+      var first = pad_layout(wide, vw, vh), second = pad_layout(!wide, vw, vh);
+      var fits = function (l) { return l.page_h <= vh; };
+      var keep = fits(first) || (!fits(second) && first.picture.w >= second.picture.w);
+      // Measured again, since measuring the other left its sizes on the controls.
+      var chosen = pad_layout(keep === wide, vw, vh);
+      picture = chosen.picture;
+      page_h = chosen.page_h;
+      place.apply(null, [controls].concat(chosen.controls));
+    }
+    main.style.width = vw + 'px';
+    main.style.height = page_h + 'px';
+    root.style.overflowY = page_h > vh ? 'auto' : 'hidden';
+    place(stage, 0, 0, vw, page_h);
+    size_canvas(picture);
+  }
+
+  // The pad and the buttons above it, as a column beside the picture or a block below it, its
+  // keys made lower where the window is short, down to what a finger still hits.
+  function pad_layout(beside, vw, vh) {
+    var key = 52, need, room;
+    if (beside) {
+      measure(false, 0, key);
+      // As wide as the pad, the buttons wrapping above it.
+      var across = pad.offsetWidth + 12;
+      need = measure(false, across, key);
+      room = vh;
+      if (need.h > room) need = measure(false, across, key = lower_key(key, need.h - room));
+      var q = fit(vw - need.w, vh);
+      return {
+        picture: { x: (vw - need.w - q.w) / 2, y: (vh - q.h) / 2, w: q.w, h: q.h },
+        controls: [vw - need.w, 0, need.w, Math.max(vh, need.h)],
+        page_h: Math.max(vh, need.h)
+      };
+    }
+    need = measure(false, vw, key);
+    room = vh - vw * 3 / 4;
+    if (need.h > room) need = measure(false, vw, key = lower_key(key, need.h - room));
+    var r = fit(vw, Math.max(vh - need.h, vh / 2));
+    var page_h = Math.max(vh, r.h + need.h);
+    return {
+      picture: { x: (vw - r.w) / 2, y: 0, w: r.w, h: r.h },
+      controls: [0, r.h, vw, page_h - r.h],
+      page_h: page_h
+    };
+  }
+
+  // Keys lower by a fifth of what the five rows lack, down to a finger's reach.
+  function lower_key(key, short) {
+    return Math.max(32, key - Math.ceil(short / 5));
+  }
+
+  // The canvas's own pixels are the picture at the whole factors at or just above its size on
+  // the device, and the browser scales them down smoothly, so the picture is sharp at any size.
+  function size_canvas(p) {
+    place(canvas, p.x, p.y, p.w, p.h);
     var ratio = window.devicePixelRatio || 1;
-    var across = Math.max(1, Math.ceil(w * ratio / width - 1e-9));
-    var down = Math.max(1, Math.ceil(h * ratio / height - 1e-9));
+    var across = Math.max(1, Math.ceil(p.w * ratio / width - 1e-9));
+    var down = Math.max(1, Math.ceil(p.h * ratio / height - 1e-9));
     if (canvas.width !== width * across || canvas.height !== height * down) {
       canvas.width = width * across;
       canvas.height = height * down;
       if (first_shown) present_whole();
     }
   }
-  new ResizeObserver(layout).observe(stage);
   window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  document.addEventListener('webkitfullscreenchange', layout);
 
   function press(code) {
     if (keys.length < 64) keys.push(code);
@@ -109,8 +240,17 @@ var ballistics_page = (function () {
       if (!e.repeat) toggle_full_screen();
       return;
     }
+    // The palette is the page's, as the window's is the desktop's: the program never hears F9.
+    if (e.key === 'F9') {
+      e.preventDefault();
+      if (!e.repeat) toggle_palette();
+      return;
+    }
     // The browser keeps its own shortcuts, F11 and F12 among them.
     if ((e.ctrlKey || e.metaKey || e.altKey) && !e.getModifierState('AltGraph')) return;
+    // Enter and Space press the button that has the focus, and only that.
+    var focused = document.activeElement;
+    if ((e.key === 'Enter' || e.key === ' ') && focused && focused.tagName === 'BUTTON') return;
     var code = key_code(e.key);
     if (code === undefined) return;
     press(code);
@@ -157,24 +297,37 @@ var ballistics_page = (function () {
     }, 'image/png');
   }
 
-  function on_click(id, action) {
-    var button = document.getElementById(id);
-    button.addEventListener('click', function () {
-      action();
-      button.blur();
-    });
+  function toggle_palette() {
+    projector = !projector;
+    colours = palettes[projector ? 1 : 0];
+    palette_switch.setAttribute('aria-pressed', String(projector));
+    if (first_shown) present_whole();
   }
-  on_click('full', toggle_full_screen);
-  on_click('snapshot', snapshot);
 
   // The pad shows by itself where the device has no keyboard, and on the pupil's asking.
-  var pad = document.getElementById('pad'), pad_switch = document.getElementById('pad-switch');
+  var pad_switch = document.getElementById('pad-switch');
+  var palette_switch = document.getElementById('palette');
   function show_pad(shown) {
     pad.hidden = !shown;
     pad_switch.setAttribute('aria-pressed', String(shown));
+    layout();
   }
-  show_pad(window.matchMedia('(pointer: coarse)').matches);
-  on_click('pad-switch', function () { show_pad(pad.hidden); });
+
+  // Each button of the bar by its id; a new button needs its element in page.html and a line
+  // here (or a call of `ballistics_page.on_button` from a script of its own).
+  var buttons = {
+    full: toggle_full_screen,
+    snapshot: snapshot,
+    'pad-switch': function () { show_pad(pad.hidden); },
+    palette: toggle_palette
+  };
+  // After a press the focus goes back to the lesson, so the next Enter or Space is the lesson's.
+  bar.addEventListener('click', function (e) {
+    var button = e.target.closest('button');
+    if (!button || !Object.prototype.hasOwnProperty.call(buttons, button.id)) return;
+    buttons[button.id]();
+    button.blur();
+  });
   pad.addEventListener('click', function (e) {
     var button = e.target.closest('button');
     if (!button) return;
@@ -182,16 +335,16 @@ var ballistics_page = (function () {
     button.blur();
   });
   canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-  layout();
+  show_pad(window.matchMedia('(pointer: coarse)').matches);
 
   return {
-    open: function (palette) {
-      for (var i = 0; i < 16; ++i) {
-        var c = palette[i];
-        colours[i] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-      }
-      // Other colours change every pixel shown.
-      if (first_shown) present_whole();
+    open: function (normal, bright) {
+      [normal, bright].forEach(function (palette, p) {
+        for (var i = 0; i < 16; ++i) {
+          var c = palette[i];
+          palettes[p][i] = 0xFF000000 | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+        }
+      });
     },
     // Takes the part x, y, w × h of the picture, or all of it when no part is given.
     show: function (pixels, x, y, w, h) {
@@ -240,8 +393,12 @@ var ballistics_page = (function () {
         check();
       });
     },
-    reader_line: function (line, text) {
-      if (reader_lines[line].textContent !== text) reader_lines[line].textContent = text;
-    }
+    reader_line: function (line, text, quiet) {
+      if (reader_lines[line].textContent === text) return;
+      reader_lines[line].textContent = text;
+      if (!quiet) say(text);
+    },
+    say: say,
+    on_button: function (id, action) { buttons[id] = action; }
   };
 })();

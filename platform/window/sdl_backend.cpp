@@ -431,6 +431,12 @@ screen_rect first_window_size(bool whole_multiples) {
 
 } // namespace
 
+// The hint's name is SDL's since 2.0.22; the older versions the package also runs on ignore it
+// and read only the environment variable of the same name.
+#ifndef SDL_HINT_VIDEODRIVER
+#define SDL_HINT_VIDEODRIVER "SDL_VIDEODRIVER"
+#endif
+
 std::unique_ptr<backend> open_sdl_window(const window_settings& settings, std::string& error) {
     const bool fullscreen = settings.fullscreen;
     // SDL's X11 driver passes later titles through the character locale, and one that is not

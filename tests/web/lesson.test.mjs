@@ -1,82 +1,113 @@
-// The page against the headless runner: the same key scripts must end on the same picture and
-// the same text, and the page's own parts (touch pad, reader) must work.
+// The page's own parts in chromium: its layout on the screens schools have, its buttons, the
+// projector palette, the touch pad, the screen reader and accessibility.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { launch, open_page, reader_lines, play, settle, compare_canvas, program } from './page.mjs';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { launch, open_page, reader_lines, play, settle, compare_canvas } from './page.mjs';
+import { headless, scripts, hit, closing } from './agreement.mjs';
 
-let browser, work;
+let browser;
 before(async () => {
   browser = await launch();
-  work = mkdtempSync(join(tmpdir(), 'ballistics-web-'));
 });
 after(async () => {
   await browser?.close();
-  rmSync(work, { recursive: true, force: true });
 });
 
-// Symbols the reader finds in cells the picture fills with graphics and the text leaves blank.
-const drawn_symbols = 'Vα0²√∠°';
+const sleep = (s) => new Promise((r) => setTimeout(r, s * 1000));
 
-function headless(script, settle_seconds) {
-  const png = join(work, 'screen.png');
-  const text = execFileSync(program, ['--headless', '--keys', script, '--settle',
-    String(settle_seconds), '--screenshot', png, '--dump-text'], { encoding: 'utf8' });
-  return { png: readFileSync(png), rows: text.split('\n').slice(0, 25) };
+// Every button shown, as rectangles.
+function visible_buttons(page) {
+  return page.$$eval('button', (buttons) => buttons
+    .filter((b) => b.getClientRects().length > 0)
+    .map((b) => {
+      const r = b.getBoundingClientRect();
+      return { name: b.textContent || b.getAttribute('aria-label'), x: r.x, y: r.y, w: r.width,
+        h: r.height };
+    }));
 }
 
-// Each script gives the pupil's pace enough slack that the page, in real time, ends where the
-// runner does on its virtual clock. `reads` are texts the reader must give on top of the rows.
-const scripts = [
-  { name: 'the page from file:// reaches the menu', keys: 'Space wait:3.5', settle: 1,
-    reads: ['выбрано: ДЕМОНСТРАЦИЯ'] },
-  { name: 'the solution', keys: 'Space wait:3.5 Up Up Enter wait:1', settle: 1,
-    reads: ['Правильный ответ: V =10.59 м/с', 'V0*sinα', '√'] },
-  { name: 'the full statement', keys: 'Space wait:3.5 Down Down Enter wait:1', settle: 1,
-    reads: ['СНАРЯДА V, УГОЛα ,'] },
-  { name: 'a trial at 10.59 hits', keys: 'Space wait:3.5 Down Enter wait:1 "10.59" Enter wait:4',
-    settle: 1, reads: ['снаряд попал в мишень', '∠ α =30°'] },
-  { name: 'a trial at 12 misses', keys: 'Space wait:3.5 Down Enter wait:1 "12" Enter wait:8',
-    settle: 1, reads: ['снаряд пролетел мимо мишени'] },
-  { name: 'the closing screen', keys: 'Space wait:3.5 Up Enter wait:3', settle: 1,
-    reads: ['Hit any key to return to system'] },
-];
+// A new window size, once the page has laid itself out for it.
+async function resize(page, width, height) {
+  await page.setViewportSize({ width, height });
+  await page.waitForFunction(([w, h]) => innerWidth === w && innerHeight === h &&
+    document.querySelector('main').style.width === `${w}px`, [width, height]);
+}
 
-const hit = scripts.find((s) => s.name.includes('10.59'));
-const closing = scripts.find((s) => s.name.includes('closing'));
+const in_full_screen = (page) => page.evaluate(() => document.fullscreenElement !== null);
 
-for (const s of scripts) {
-  test(`page and runner agree: ${s.name}`, async () => {
-    const want = headless(s.keys, s.settle);
-    const { page, context, errors } = await open_page(browser);
-    try {
-      await play(page, s.keys);
-      const { across, down, difference } = await compare_canvas(page, want.png);
-      assert.ok(Number.isInteger(across) && Number.isInteger(down), `factors ${across} × ${down}`);
-      assert.equal(difference, null, 'the canvas differs from the runner\'s picture');
-
-      const lines = await reader_lines(page);
-      for (let row = 0; row < 25; ++row) {
-        const heard = [...lines[row]], seen = [...want.rows[row]];
-        for (let column = 0; column < Math.max(heard.length, seen.length); ++column) {
-          const h = heard[column] ?? ' ', v = seen[column] ?? ' ';
-          assert.ok(h === v || (v === ' ' && drawn_symbols.includes(h)),
-            `row ${row + 1}: reader "${lines[row]}", screen "${want.rows[row]}"`);
+// With the pad hidden the picture is the largest 4:3 area in full screen, and nearly so in a
+// window; with it shown the pad has the shorter side. No button lies over the picture, and
+// every one is inside the window.
+test('the picture and the controls on the screens schools have', async () => {
+  const { page, context, errors } = await open_page(browser);
+  try {
+    const viewports = [[800, 600], [1024, 768], [1280, 1024], [1366, 768], [1920, 1080],
+      [768, 1024], [390, 844], [640, 300]];
+    for (const [width, height] of viewports) {
+      await resize(page, width, height);
+      for (const full of [false, true]) {
+        if (full !== (await in_full_screen(page))) {
+          if (full) await page.keyboard.press('Alt+Enter');
+          else await page.evaluate(() => document.exitFullscreen());
+          await page.waitForFunction((f) => (document.fullscreenElement !== null) === f, full);
+          await page.evaluate(() => new Promise(requestAnimationFrame));
+        }
+        for (const pad of [false, true]) {
+          if (pad !== (await page.isVisible('#pad'))) {
+            await page.evaluate(() => document.getElementById('pad-switch').click());
+          }
+          const where = `${width} × ${height}${full ? ', full screen' : ''}${pad ? ', pad' : ''}`;
+          const picture = await page.locator('#picture').boundingBox();
+          const largest = Math.min(width, height * 4 / 3);
+          const share = picture.width / largest;
+          if (!pad) assert.ok(share >= (full ? 0.999 : 0.94), `${where}: the picture ${share}`);
+          else assert.ok(share >= 0.5, `${where}: the picture ${share} beside the pad`);
+          assert.ok(Math.abs(picture.width * 3 - picture.height * 4) < 1, `${where}: not 4:3`);
+          const buttons = await visible_buttons(page);
+          if (pad) assert.equal(buttons.length, 21, `${where}: a button missing`);
+          for (const b of buttons) {
+            const over = b.x < picture.x + picture.width && picture.x < b.x + b.w &&
+              b.y < picture.y + picture.height && picture.y < b.y + b.h;
+            assert.ok(!over, `${where}: «${b.name}» over the picture`);
+            assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.w <= width && b.y + b.h <= height,
+              `${where}: «${b.name}» outside the window at ${b.x}, ${b.y}`);
+          }
         }
       }
-      const all = lines.join('\n');
-      for (const r of s.reads) assert.ok(all.includes(r), `the reader lacks "${r}":\n${all}`);
-      assert.deepEqual(errors, []);
-    } finally {
-      await context.close();
     }
-  });
-}
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
 
-test('the touch pad drives a whole trial with taps, beside the picture', async () => {
+test('a window too small for the lesson says so, and the lesson returns when it grows', async () => {
+  const { page, context } = await open_page(browser, { viewport: { width: 300, height: 200 } });
+  try {
+    assert.ok(await page.isVisible('#too-small'), 'no word of why');
+    assert.match(await page.textContent('#too-small'), /слишком маленькое/);
+    assert.ok(!(await page.isVisible('#picture')), 'a picture too small to see');
+    await resize(page, 320, 240);
+    assert.ok(!(await page.isVisible('#too-small')), 'the sentence stays');
+    assert.ok((await page.locator('#picture').boundingBox()).width > 200, 'no picture');
+    for (const b of await visible_buttons(page)) assert.ok(b.y + b.h <= 240, `«${b.name}» cut`);
+    // With the pad the window is too short for everything: the page scrolls to every key.
+    await page.click('#pad-switch');
+    const end = await page.evaluate(() => [document.scrollingElement.scrollWidth,
+      document.scrollingElement.scrollHeight]);
+    assert.ok(end[1] > 240, 'the page does not scroll');
+    for (const b of await visible_buttons(page)) {
+      assert.ok(b.x >= 0 && b.x + b.w <= end[0] && b.y >= 0 && b.y + b.h <= end[1],
+        `«${b.name}» out of reach`);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test('a tablet shows the pad by itself, its keys a finger wide, and plays a trial by taps', async () => {
   const want = headless(hit.keys, hit.settle);
   const { page, context, errors } = await open_page(browser,
     { viewport: { width: 800, height: 1100 }, hasTouch: true, isMobile: true });
@@ -90,7 +121,6 @@ test('the touch pad drives a whole trial with taps, beside the picture', async (
         'a key over the picture');
     }
     const tap = (key) => page.tap(`#pad button[data-key="${key}"]`);
-    const sleep = (s) => new Promise((r) => setTimeout(r, s * 1000));
     await tap(' ');
     await sleep(3.5);
     await tap('ArrowDown');
@@ -110,38 +140,160 @@ test('the touch pad drives a whole trial with taps, beside the picture', async (
   }
 });
 
-test('the reader announces the menu selection after Down, and only changed rows', async () => {
+// At the menu, a key with the focus on a button or on none: Enter and Space press a focused
+// button and nothing else; any other key, and any key with no button focused, is the lesson's.
+test('the buttons take Enter and Space when focused, the lesson every other key', async () => {
+  const cases = [
+    { focus: 'pad-switch', key: 'Enter', pad: true, selected: 'ДЕМОНСТРАЦИЯ' },
+    { focus: 'pad-switch', key: 'Space', pad: true, selected: 'ДЕМОНСТРАЦИЯ' },
+    { focus: 'pad-switch', key: 'ArrowDown', pad: false, selected: 'КРАТКОЕ УСЛОВИЕ' },
+    { focus: 'palette', key: 'ArrowUp', pad: false, selected: 'ВЫХОД' },
+    { focus: null, key: 'Enter', pad: false, selected: null },
+  ];
+  for (const c of cases) {
+    const { page, context } = await open_page(browser);
+    try {
+      await play(page, 'Space wait:3.5', 0.5);
+      const shown_before = await page.evaluate(() => shown.count);
+      if (c.focus) {
+        // Tab, as a keyboard user reaches a button, so that its ring shows.
+        while (await page.evaluate(() => document.activeElement.id) !== c.focus) {
+          await page.keyboard.press('Tab');
+        }
+        const ring = await page.$eval(`#${c.focus}`, (b) => getComputedStyle(b).outlineStyle);
+        assert.equal(ring, 'solid', `no focus ring on #${c.focus}`);
+      }
+      await page.keyboard.press(c.key);
+      await settle(page, 0.5);
+      const what = `${c.key} with ${c.focus ?? 'no button'} focused`;
+      assert.equal(await page.isVisible('#pad'), c.pad, `${what}: the pad`);
+      const note = (await reader_lines(page))[25];
+      if (c.selected) {
+        assert.equal(note, `выбрано: ${c.selected}`, what);
+      } else {
+        assert.ok(!note.startsWith('выбрано'), `${what}: the lesson stayed at the menu`);
+        assert.ok((await page.evaluate(() => shown.count)) > shown_before);
+      }
+      if (c.pad) {
+        assert.ok(await page.evaluate(() => document.activeElement === document.body),
+          `${what}: the focus stayed on the button`);
+      }
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+// The colours of palette.h, as 0xRRGGBB.
+function palette(name) {
+  const source = readFileSync(new URL('../../platform/palette.h', import.meta.url), 'utf8');
+  const body = source.match(new RegExp(`${name}\\[16\\] = \\{([^}]*)\\}`))[1];
+  return body.match(/0x[0-9A-F]{6}/gi).map(Number);
+}
+
+test('F9 and «Светлый фон» switch the canvas and the snapshot to the projector palette', async () => {
+  const menu = scripts[0];
+  const want = headless(menu.keys, menu.settle);
+  const ega = palette('ega_palette'), bright = palette('projector_palette');
+  const to_bright = ega.map((c, i) => [c, bright[i]]);
   const { page, context } = await open_page(browser);
   try {
-    assert.equal(await page.getAttribute('#reader', 'aria-live'), 'polite');
-    await play(page, 'Space wait:3.5');
-    assert.equal((await reader_lines(page))[25], 'выбрано: ДЕМОНСТРАЦИЯ');
-    await page.evaluate(() => {
-      window.changed = new Set();
-      new MutationObserver((records) => records.forEach((r) =>
-        changed.add([...r.target.parentNode.children].indexOf(r.target))))
-        .observe(document.querySelector('#reader'), { childList: true, subtree: true });
-    });
-    await page.keyboard.press('ArrowDown');
-    await page.waitForFunction(() => changed.size > 0);
-    await settle(page, 0.5);
-    assert.equal((await reader_lines(page))[25], 'выбрано: КРАТКОЕ УСЛОВИЕ');
-    assert.deepEqual(await page.evaluate(() => [...changed]), [25]);
+    await play(page, menu.keys, 0.5);
+    await page.keyboard.press('F9');
+    await page.waitForFunction(() => document.getElementById('palette').ariaPressed === 'true');
+    assert.equal((await compare_canvas(page, want.png, to_bright)).difference, null,
+      'the canvas is not in the projector palette');
+    assert.equal((await reader_lines(page))[25], 'выбрано: ДЕМОНСТРАЦИЯ', 'the lesson heard F9');
+
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#snapshot')]);
+    const png = readFileSync(await download.path());
+    const corner = await page.evaluate(async (data) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + data;
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      const cx = c.getContext('2d');
+      cx.drawImage(image, 0, 0);
+      const [r, g, b] = cx.getImageData(c.width - 1, c.height - 1, 1, 1).data;
+      return r << 16 | g << 8 | b;
+    }, png.toString('base64'));
+    assert.equal(corner, bright[0], 'the snapshot is not in the projector palette');
+
+    await page.click('#palette');
+    assert.equal(await page.getAttribute('#palette', 'aria-pressed'), 'false');
+    assert.equal((await compare_canvas(page, want.png)).difference, null);
   } finally {
     await context.close();
   }
 });
 
-test('the buttons: Клавиши shows the pad on a desktop, Снимок downloads a 1280 × 960 PNG', async () => {
+// What a screen reader hears, in order, through a whole trial: each screen's rows as they
+// change, then while the pupil types only each character or "стёрто", then the flight's rows
+// and the verdict.
+test('the reader says only what typing changed, and all else as the screen changes', async () => {
+  const { page, context } = await open_page(browser);
+  try {
+    await page.evaluate(() => {
+      window.heard = [];
+      new MutationObserver(() => heard.push([...document.querySelectorAll('#said > div')]
+        .map((d) => d.textContent)))
+        .observe(document.getElementById('said'), { childList: true });
+    });
+    await play(page, 'Space wait:3.5 Down Enter wait:1', 0.5);
+    const heard = () => page.evaluate(() => heard);
+    const at_prompt = (await heard()).length;
+    const statement = (await heard()).flat();
+    assert.ok(statement.includes('выбрано: ДЕМОНСТРАЦИЯ'));
+    assert.ok(statement.includes('выбрано: КРАТКОЕ УСЛОВИЕ'));
+    assert.ok(statement.some((t) => t.includes('Введите скорость мишени')), statement.join('\n'));
+
+    // Typed at once, as a quick typist does, the keys are still heard one by one.
+    await page.keyboard.type('10. ');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('58');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('9');
+    await settle(page, 0.5);
+    const typing = [['1'], ['0'], ['.'], ['пробел'], ['стёрто'], ['5'], ['8'], ['стёрто'], ['9']];
+    assert.deepEqual((await heard()).slice(at_prompt), typing);
+    assert.ok((await reader_lines(page)).some((l) => l.includes('10.59')),
+      'the rows to read at leisure keep up with the typing');
+
+    await page.keyboard.press('Enter');
+    await sleep(4);
+    await settle(page, 0.5);
+    const flight = (await heard()).slice(at_prompt + typing.length).flat();
+    assert.equal(flight.at(-1), 'снаряд попал в мишень', flight.join('\n'));
+    assert.ok(flight.some((t) => t.includes('ПРОБЕЛ(продолжение)')), flight.join('\n'));
+  } finally {
+    await context.close();
+  }
+});
+
+test('the reader says the menu selection after Down, and only the rows that changed', async () => {
+  const { page, context } = await open_page(browser);
+  try {
+    assert.equal(await page.getAttribute('#said', 'aria-live'), 'polite');
+    await play(page, 'Space wait:3.5');
+    assert.equal((await reader_lines(page))[25], 'выбрано: ДЕМОНСТРАЦИЯ');
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => document.getElementById('said').textContent.includes('КРАТКОЕ'));
+    await settle(page, 0.5);
+    assert.deepEqual(await page.$$eval('#said > div', (l) => l.map((d) => d.textContent)),
+      ['выбрано: КРАТКОЕ УСЛОВИЕ']);
+  } finally {
+    await context.close();
+  }
+});
+
+test('«Клавиши» shows the pad on a desktop, «Снимок» downloads a 1280 × 960 PNG', async () => {
   const { page, context } = await open_page(browser);
   try {
     assert.ok(!(await page.isVisible('#pad')), 'a desktop starts without the pad');
     await page.click('#pad-switch');
     assert.ok(await page.isVisible('#pad'));
-    const picture = await page.locator('#picture').boundingBox();
-    const pad = await page.locator('#pad').boundingBox();
-    assert.ok(pad.x >= picture.x + picture.width || pad.y >= picture.y + picture.height,
-      'the pad over the picture');
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#snapshot')]);
     assert.match(download.suggestedFilename(), /^ballistics-\d{4}-\d\d-\d\d-\d{6}\.png$/);
     const png = readFileSync(await download.path());
@@ -164,5 +316,37 @@ test('after the stop report a key starts the lesson again from the title', async
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
+  }
+});
+
+// axe-core, every rule it runs by default, on each screen in the desktop's layout and in a
+// tablet's, with the pad.
+test('axe-core finds nothing on the title, menu, brief statement, solution and stop report', async () => {
+  const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+  const screens = [
+    { name: 'title', keys: '' },
+    { name: 'menu', keys: scripts[0].keys },
+    { name: 'brief statement', keys: 'Space wait:3.5 Down Enter wait:1' },
+    { name: 'solution', keys: scripts[1].keys },
+    { name: 'stop report', keys: closing.keys },
+  ];
+  for (const s of screens) {
+    const { page, context } = await open_page(browser);
+    try {
+      await play(page, s.keys, 0.5);
+      await page.addScriptTag({ content: axe });
+      for (const layout of ['desktop', 'tablet']) {
+        if (layout === 'tablet') {
+          await resize(page, 1024, 768);
+          await page.click('#pad-switch');
+        }
+        const violations = await page.evaluate(async () =>
+          (await axe.run(document)).violations.map((v) =>
+            `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+        assert.deepEqual(violations, [], `${s.name}, ${layout}`);
+      }
+    } finally {
+      await context.close();
+    }
   }
 });
