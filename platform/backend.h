@@ -43,7 +43,9 @@ struct changed_rows {
         }
     }
     void add_all() {
-        for (int y = 0; y < screen_height; ++y) add(y, 0, screen_width);
+        rows.fill({0, screen_width});
+        top = 0;
+        bottom = screen_height;
     }
     void add(const changed_rows& other) {
         for (int y = other.top; y < other.bottom; ++y) {
