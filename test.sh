@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")"
 scripts/install-packages.sh cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev \
-    xvfb xauth xdotool openbox wmctrl
+    xvfb xauth xdotool openbox wmctrl chromium poppler-utils
 for variant in build:OFF build-sanitize:ON; do
     folder=${variant%%:*}
     sanitize=${variant##*:}

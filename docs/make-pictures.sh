@@ -29,3 +29,14 @@ variant_shot 17 full-statement 'Space wait:2.5 Down Down Enter' 1
 variant_shot 17 trial-hit 'Space wait:2.5 Down Enter wait:0.5 "6.88" Enter' 5
 variant_shot 3 demonstration 'Space wait:2.5 Enter' 6
 variant_shot 3 solution 'Space wait:2.5 Down Down Down Enter' 1
+
+# The prompt of --ask-variant, and the first sheet of the teacher's cards as Debian's chromium
+# prints it (chromium and poppler-utils).
+"$program" --headless --ask-variant --settle 0.5 --screenshot variant-prompt.png
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$program" --cards 1-8 "$work/cards.html"
+chromium --headless --disable-gpu --no-sandbox --no-first-run --user-data-dir="$work/profile" \
+    --no-pdf-header-footer --print-to-pdf="$work/cards.pdf" "file://$work/cards.html" \
+    >/dev/null 2>&1
+pdftoppm -f 1 -l 1 -r 60 -png -singlefile "$work/cards.pdf" cards

@@ -1,7 +1,12 @@
+#include "lessons/problem.h"
 #include "platform/browser/browser_backend.h"
+#include "platform/browser/teacher_page.h"
+#include "program/cards.h"
 #include "program/screens.h"
 #include "screen/description.h"
 #include "screen/display.h"
+
+#include <emscripten.h>
 
 #include <array>
 #include <string>
@@ -21,9 +26,11 @@ class page_with_reader final : public backend {
     }
     void deliver_keys(key_buffer& keys) override { page->deliver_keys(keys); }
     double now() override { return page->now(); }
+    // Another variant asked for in the page ends the lesson where it stands.
     void wait(double deadline) override {
         update_reader();
         page->wait(deadline);
+        if (page_variant_changed()) throw program_end{0};
     }
 
   private:
@@ -60,11 +67,22 @@ class page_with_reader final : public backend {
 
 } // namespace
 
+// The teacher's cards and key for the page's «Учителю» dialog, made by the same code as the
+// program's --cards: the page, or a reason that starts with no "<".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_cards_page(int first, int last) {
+    static std::string text;
+    std::string error;
+    const auto range = checked_variant_range(first, last, error);
+    text = range ? cards_page(*range) : error;
+    return text.c_str();
+}
+
 // After the stop report the lesson starts again from the title: a page has no system to return
-// to, and the next pupil finds it ready.
+// to, and the next pupil finds it ready. Each start takes the variant the page asks for then.
 int main() {
     page_with_reader platform(open_browser_page());
     for (;;) {
+        choose_variant(page_variant());
         attach_display(platform);
         try {
             main_menu();

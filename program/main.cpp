@@ -1,9 +1,12 @@
 #include "lessons/problem.h"
+#include "platform/atomic_file.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/palette.h"
 #include "platform/png_file.h"
 #include "platform/sharp_scale.h"
 #include "platform/viewport.h"
+#include "program/answer_key.h"
+#include "program/cards.h"
 #include "program/options.h"
 #include "program/screens.h"
 #include "program/text_dump.h"
@@ -58,6 +61,27 @@ int write_headless_output(const options& o, const headless_backend& platform) {
     return status;
 }
 
+// The page goes whole or not at all, and only over a regular file.
+int write_cards(variant_range range, const std::string& path) {
+    const std::string html = cards_page(range);
+    std::string error;
+    const auto written = write_file_atomically(
+        path, existing_file::replace,
+        [&](std::FILE* file, std::string& why) {
+            if (std::fwrite(html.data(), 1, html.size(), file) == html.size()) return true;
+            why = std::strerror(errno);
+            return false;
+        },
+        error);
+    if (written == write_outcome::written) return 0;
+    std::fprintf(stderr, "ballistics: %s\n", error.c_str());
+    return 1;
+}
+
+std::string window_title(int variant) {
+    return variant ? "Баллистика — вариант " + std::to_string(variant) : "Баллистика";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +99,14 @@ int main(int argc, char** argv) {
         std::printf("ballistics %s\n", BALLISTICS_VERSION);
         return stdout_written() ? 0 : 1;
     }
+    if (o->answer_key) {
+        std::fputs(answer_key(*o->answer_key, o->csv ? key_format::csv : key_format::table).c_str(),
+                   stdout);
+        return stdout_written() ? 0 : 1;
+    }
+    if (o->cards) return write_cards(*o->cards, o->cards_file);
+    // Declared before the window, which reads it to the end.
+    std::string title = window_title(o->variant);
     std::unique_ptr<backend> platform;
     headless_backend* headless = nullptr;
     if (o->headless) {
@@ -82,7 +114,7 @@ int main(int argc, char** argv) {
         headless = runner.get();
         platform = std::move(runner);
     } else {
-        platform = open_window({o->fullscreen, o->integer_scale, o->projector}, error);
+        platform = open_window({o->fullscreen, o->integer_scale, o->projector, &title}, error);
         if (!platform) {
             std::fprintf(stderr, "ballistics: %s\n", error.c_str());
             return 2;
@@ -92,6 +124,10 @@ int main(int argc, char** argv) {
     choose_variant(o->variant);
     int status = 0;
     try {
+        if (o->ask_variant) {
+            choose_variant(ask_for_variant());
+            title = window_title(current_problem().variant);
+        }
         main_menu();
     } catch (const program_end& end) {
         status = end.status;

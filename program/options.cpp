@@ -49,6 +49,8 @@ bool read_script_file(const char* path, std::string& text, std::string& error) {
 struct reading {
     options o;
     bool keys_given = false;
+    // The value after the value, for an option that takes two.
+    const char* second_value = nullptr;
 };
 
 // Reads one option into `r`, given its value (null for an option that takes none); on a mistake
@@ -85,7 +87,15 @@ bool read_file_name(std::string& name, const char* option, const char* value, st
     return true;
 }
 
-enum class needs { anything, headless, window };
+// The teacher's outputs run no lesson, and so take no lesson's options.
+enum class needs { anything, headless, window, no_lesson };
+
+bool read_range(std::optional<variant_range>& range, const char* option, const char* value,
+                std::string& error) {
+    range = parse_variant_range(value, error);
+    if (!range) error = std::string(option) + " " + printable(value) + ": " + error;
+    return range.has_value();
+}
 
 struct option_rule {
     std::string_view name;
@@ -94,6 +104,8 @@ struct option_rule {
     bool takes_value;
     needs mode;
     option_reader read;
+    // A second value after the first, as a file name.
+    bool takes_second_value = false;
 };
 
 // Every option, each of which may be given once.
@@ -153,6 +165,20 @@ const option_rule rules[] = {
      }},
     {"--dump-text", "", false, needs::headless,
      [](reading& r, const char*, std::string&) { return r.o.dump_text = true; }},
+    {"--ask-variant", "", false, needs::anything,
+     [](reading& r, const char*, std::string&) { return r.o.ask_variant = true; }},
+    {"--answer-key", "", true, needs::no_lesson,
+     [](reading& r, const char* value, std::string& error) {
+         return read_range(r.o.answer_key, "--answer-key", value, error);
+     }},
+    {"--csv", "", false, needs::no_lesson,
+     [](reading& r, const char*, std::string&) { return r.o.csv = true; }},
+    {"--cards", "", true, needs::no_lesson,
+     [](reading& r, const char* value, std::string& error) {
+         return read_range(r.o.cards, "--cards", value, error) &&
+                read_file_name(r.o.cards_file, "--cards", r.second_value, error);
+     },
+     true},
 };
 
 // "--a, --b and --c": the options that need the mode.
@@ -171,14 +197,18 @@ std::string names_needing(needs mode) {
 } // namespace
 
 const char* const usage_text =
-    "usage: ballistics [--variant N] [--fullscreen] [--integer-scale] [--projector]\n"
-    "       ballistics --headless [--variant N] [--keys 'SCRIPT' | --keys-file FILE]\n"
-    "                  [--settle SECONDS] [--screenshot FILE.png] [--picture FILE.png]\n"
-    "                  [--projector] [--dump-text]\n"
+    "usage: ballistics [--variant N | --ask-variant] [--fullscreen] [--integer-scale]\n"
+    "                  [--projector]\n"
+    "       ballistics --headless [--variant N | --ask-variant]\n"
+    "                  [--keys 'SCRIPT' | --keys-file FILE] [--settle SECONDS]\n"
+    "                  [--screenshot FILE.png] [--picture FILE.png] [--projector] [--dump-text]\n"
+    "       ballistics --answer-key FIRST-LAST [--csv]\n"
+    "       ballistics --cards FIRST-LAST FILE.html\n"
     "\n"
     "A lesson on one ballistics problem: a cannon on a hill fires at a moving locomotive.\n"
     "\n"
     "  --variant N        the problem with the numbers of variant N, 1 to 99\n"
+    "  --ask-variant      ask for the number of a variant before the title\n"
     "  --fullscreen       start in full screen (F11 or Alt+Enter toggles it)\n"
     "  --integer-scale    show the picture as tall as a whole multiple of 350 lines\n"
     "  --projector        light background and dark text for a bright room (F9 toggles it)\n"
@@ -190,13 +220,16 @@ const char* const usage_text =
     "  --screenshot FILE  write the last screen as a 640 x 350 PNG\n"
     "  --picture FILE     write the last screen at 4:3, 1280 x 960, as F12 saves it\n"
     "  --dump-text        print the text on the last screen\n"
+    "  --answer-key 1-30  print the variants' data, answers and the speeds that hit\n"
+    "  --csv              print the answer key as CSV\n"
+    "  --cards 1-30 FILE  write a printable page of the variants' cards and their key\n"
     "  --help, --version  print this or the version and exit\n";
 
 std::optional<options> parse_options(int argc, const char* const* argv, std::string& error) {
     reading r;
     bool given[std::size(rules)] = {};
     // Whether any option that needs a headless run, or a window, was given.
-    bool given_for[int(needs::window) + 1] = {};
+    bool given_for[int(needs::no_lesson) + 1] = {};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const option_rule* rule = nullptr;
@@ -224,9 +257,35 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
             }
             value = argv[++i];
         }
+        if (rule->takes_second_value) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return std::nullopt;
+            }
+            r.second_value = argv[++i];
+        }
         if (!rule->read(r, value, error)) return std::nullopt;
     }
     options& o = r.o;
+    if (o.answer_key && o.cards) {
+        error = "--answer-key and --cards are two runs of the program";
+        return std::nullopt;
+    }
+    const bool lesson = given_for[int(needs::anything)] || given_for[int(needs::headless)] ||
+                        given_for[int(needs::window)];
+    if ((o.answer_key || o.cards) && lesson) {
+        error = std::string(o.answer_key ? "--answer-key" : "--cards") +
+                " runs no lesson and takes no other options" + (o.answer_key ? " but --csv" : "");
+        return std::nullopt;
+    }
+    if (o.csv && !o.answer_key) {
+        error = "--csv goes with --answer-key";
+        return std::nullopt;
+    }
+    if (o.ask_variant && o.variant) {
+        error = "--variant and --ask-variant: the variant is given or asked for, not both";
+        return std::nullopt;
+    }
     if (!o.headless && given_for[int(needs::headless)]) {
         error = names_needing(needs::headless) + " go with --headless";
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/headless/key_script.h"
+#include "program/variant_range.h"
 
 #include <optional>
 #include <string>
@@ -18,6 +19,13 @@ struct options {
     std::string picture;
     bool dump_text = false;
     int variant = 0; // the book's problem
+    // The prompt for a variant's number before the title.
+    bool ask_variant = false;
+    // The teacher's outputs, which run no lesson.
+    std::optional<variant_range> answer_key;
+    bool csv = false;
+    std::optional<variant_range> cards;
+    std::string cards_file;
 };
 
 // The most lesson time a headless run may take, its script's waits and the settle time together:

@@ -5,3 +5,5 @@
 void show_title_screen();
 void animate_signal();
 void show_closing_screen();
+// Asks for the number of a variant before the title; 0, the book's problem, for an empty entry.
+int ask_for_variant();

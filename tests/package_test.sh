@@ -67,8 +67,12 @@ entries=("$root"/usr/share/applications/*.desktop)
 entry=${entries[0]}
 check "one menu entry" test ${#entries[@]} -eq 1 -a -f "$entry"
 check "desktop-file-validate reports nothing" test -z "$(desktop-file-validate --no-hints "$entry" 2>&1)"
-key() { sed -n "s/^$1=//p" "$entry"; }
+# A key of the entry's main group, or of the group given second.
+key() { sed -n "/^\[${2:-Desktop Entry}\]/,/^\[/ s/^$1=//p" "$entry"; }
 check "the entry starts the installed program" test -x "$root/usr/bin/$(key Exec)"
+check "its second action asks for a variant" \
+    test "$(key Actions)/$(key Name 'Desktop Action variant')/$(key Exec 'Desktop Action variant')" = \
+    "variant;/Баллистика: свой вариант/ballistics --ask-variant"
 check "the entry is Russian with an English name" test "$(key Name)/$(key 'Name\[en\]')" = Баллистика/Ballistics
 icon=$(key Icon)
 wrong=$(for size in 16 32 48 64 128 256; do

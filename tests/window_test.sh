@@ -64,6 +64,7 @@ headless_screen menu_projector 'Space' 4 --projector
 headless_screen last_item 'Space wait:3.5 Up' 1
 headless_screen closing 'Space wait:3.5 Up Enter' 1
 headless_screen stop_report 'Space wait:3.5 Up Enter' 3
+headless_screen variant_prompt '' 1 --ask-variant
 
 # Starts the program in a window, in a folder and with a home of its own, and sets pid and
 # window. Its F12 screenshots go to the pictures folder that $work/config/user-dirs.dirs names,
@@ -230,6 +231,25 @@ projector() {
     pass "$name: F12 saves in the palette shown, F9 switches it"
 }
 
+# The desktop entry's second action: the prompt for a variant, whose number the title then shows.
+ask_variant() {
+    local name=ask-variant tries
+    step "no window appeared" start_program --ask-variant || return 0
+    step "the window did not get the focus" focus_window || return 0
+    step "the prompt did not show" window_shows "$work" "$work/variant_prompt.png" 6 || return 0
+    step "the title named a variant before one was chosen" title_says Баллистика || return 0
+    step "the number was not typed" press 1 7 Return || return 0
+    # After the screenshot's own words in the title, which last a few seconds.
+    for ((tries = 0; tries < 60; tries++)); do
+        title_says "Баллистика — вариант 17" && break
+        sleep 0.1
+    done
+    step "the title did not name variant 17" title_says "Баллистика — вариант 17" || return 0
+    kill -TERM "$pid"
+    step "the program did not end" ends_within 3 || return 0
+    pass "$name: the prompt, then variant 17 in the title"
+}
+
 # A pictures folder whose name holds a terminal command (ESC ] 0 ; ... BEL sets a terminal's
 # title): F12 saves into it, and the line on stderr and the title show the name escaped.
 hostile_folder() {
@@ -259,7 +279,9 @@ hostile_folder() {
     pass "$name: saved there, shown escaped on stderr and in the title"
 }
 
+
 session
+ask_variant
 hostile_folder
 # The cases from here on have no user-dirs.dirs.
 rm -rf "$work/config"

@@ -235,6 +235,8 @@ var ballistics_page = (function () {
   }
 
   window.addEventListener('keydown', function (e) {
+    // The page's dialogs keep their keys.
+    if (document.querySelector('dialog[open]')) return;
     if (e.key === 'Enter' && e.altKey) {
       e.preventDefault();
       if (!e.repeat) toggle_full_screen();
@@ -319,7 +321,9 @@ var ballistics_page = (function () {
     full: toggle_full_screen,
     snapshot: snapshot,
     'pad-switch': function () { show_pad(pad.hidden); },
-    palette: toggle_palette
+    palette: toggle_palette,
+    variant: ballistics_teacher.ask_variant,
+    teacher: ballistics_teacher.ask_cards
   };
   // After a press the focus goes back to the lesson, so the next Enter or Space is the lesson's.
   bar.addEventListener('click', function (e) {
@@ -367,6 +371,8 @@ var ballistics_page = (function () {
       }
     },
     take_key: function () { return keys.length ? keys.shift() : -1; },
+    // Ends a wait at once, for the page to have its say.
+    wake: function () { if (wake) wake(); },
     now: function () { return day_start + performance.now() / 1000; },
     // Until a key or the deadline, without polling. A timer would stretch a wait shorter than
     // 4 ms, so the last few milliseconds pass in turns of the event loop instead.

@@ -35,7 +35,7 @@ namespace {
 constexpr double frame_seconds = 1.0 / 60;
 // How long the title tells what a key of the window's own did.
 constexpr double title_message_seconds = 4;
-constexpr const char* title = "Баллистика";
+constexpr const char* lesson_title = "Баллистика";
 
 // Keys that type no text; the others come as text input, in the keyboard's own layout.
 bool key_code(const SDL_Keysym& key, key_press& press) {
@@ -110,8 +110,9 @@ class sdl_backend final : public backend {
   public:
     sdl_backend(SDL_Window* w, const window_settings& settings)
         : window(w), palette(settings.projector ? &projector_palette : &ega_palette),
-          whole_multiples(settings.integer_scale), x_connection(x_connection_of(w)),
-          start_counter(SDL_GetPerformanceCounter()), start_of_day(seconds_since_midnight()) {}
+          whole_multiples(settings.integer_scale), title_asked(settings.title),
+          x_connection(x_connection_of(w)), start_counter(SDL_GetPerformanceCounter()),
+          start_of_day(seconds_since_midnight()) {}
 
     ~sdl_backend() override {
         SDL_DestroyWindow(window);
@@ -200,8 +201,12 @@ class sdl_backend final : public backend {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
         if (title_message_until > 0 && now() >= title_message_until) {
-            SDL_SetWindowTitle(window, title);
+            SDL_SetWindowTitle(window, title.c_str());
             title_message_until = 0;
+        }
+        if (title_asked && *title_asked != title) {
+            title = *title_asked;
+            if (title_message_until == 0) SDL_SetWindowTitle(window, title.c_str());
         }
     }
 
@@ -298,7 +303,7 @@ class sdl_backend final : public backend {
 
     // For a few seconds; the lesson's picture is never written on.
     void tell_in_title(const std::string& message) {
-        SDL_SetWindowTitle(window, (std::string(title) + " — " + message).c_str());
+        SDL_SetWindowTitle(window, (title + " — " + message).c_str());
         title_message_until = now() + title_message_seconds;
     }
 
@@ -395,6 +400,8 @@ class sdl_backend final : public backend {
     bool whole_multiples;
     // When the title goes back to the program's name; 0 while it shows nothing else.
     double title_message_until = 0;
+    const std::string* title_asked;
+    std::string title = lesson_title;
     framebuffer frame{};
     // Where `frame` has changed since the last frame was drawn.
     changed_rows unsent;
@@ -471,7 +478,8 @@ std::unique_ptr<backend> open_sdl_window(const window_settings& settings, std::s
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const screen_rect size = first_window_size(settings.integer_scale);
     SDL_Window* window =
-        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+        SDL_CreateWindow(settings.title ? settings.title->c_str() : lesson_title,
+                         SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                              (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window || !SDL_GetWindowSurface(window)) {

@@ -26,13 +26,14 @@ export async function launch(options = {}) {
   });
 }
 
-// The page from file://, as a teacher opens it from a USB stick, once it shows its first picture.
-export async function open_page(browser, options = {}) {
+// The page from file://, as a teacher opens it from a USB stick, once it shows its first picture;
+// `hash` ends its address, as in a teacher's link.
+export async function open_page(browser, options = {}, hash = '') {
   const context = await browser.newContext({ viewport: { width: 1280, height: 1024 }, ...options });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(page_url());
+  await page.goto(page_url() + hash);
   await page.waitForFunction(() => performance.getEntriesByName('first picture').length > 0);
   await page.evaluate(count_pictures);
   return { page, context, errors };

@@ -25,3 +25,7 @@ trap '[ -n "$x_server" ] && kill "$x_server"; rm -rf "$work"' EXIT
 start_private_x "$work"
 BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
     node --test lesson.test.mjs chromium.test.mjs firefox.test.mjs webkit.test.mjs
+# The teacher's dialogs after the others: beside them, two browsers would race its real-time
+# pacing.
+BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
+    node --test teacher.test.mjs

@@ -1,0 +1,14 @@
+#include "platform/browser/teacher_page.h"
+
+#include <emscripten.h>
+
+EM_JS(int, page_take_variant, (), { return ballistics_teacher.variant(); });
+EM_JS(int, page_take_variant_change, (), { return ballistics_teacher.take_change() ? 1 : 0; });
+
+int page_variant() {
+    return page_take_variant();
+}
+
+bool page_variant_changed() {
+    return page_take_variant_change() != 0;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+// The page's own ways to pick a variant: its address (#variant=17) and its «Вариант» dialog,
+// both in teacher.js.
+
+// The variant the page asks for, 0 for the book's problem.
+int page_variant();
+// Whether another variant was asked for since the last call; the lesson then starts again.
+bool page_variant_changed();

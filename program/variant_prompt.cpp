@@ -1,0 +1,43 @@
+#include "program/screens.h"
+#include "program/variant_range.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "screen/text.h"
+
+#include <string>
+
+int ask_for_variant() {
+    bool refused = false;
+    for (;;) {
+        // Drawn whole again for every entry, so that a long one wrapped over the frame goes too.
+        clear_screen();
+        set_graphics_mode();
+        set_world_window(-50, 50, 50, -50);
+        draw_box({-35, 15}, {35, -31}, 14);
+        draw_box({-35.5, 16}, {35.5, -32}, 14);
+        set_text_colour(14);
+        locate(11, 24);
+        print_line("Введите номер варианта от 1 до 99");
+        locate(12, 28);
+        print_line("и нажмите клавишу ENTER");
+        set_text_colour(9);
+        locate(18, 22);
+        print_line("ENTER без номера - задача из учебника");
+        if (refused) {
+            set_text_colour(12);
+            locate(16, 19);
+            print_line("Такого варианта нет: нужен номер от 1 до 99");
+        }
+        set_text_colour(15);
+        locate(14, 33);
+        print_text("Вариант: ");
+        const std::string entry = input_line();
+
+        const auto first = entry.find_first_not_of(' ');
+        if (first == std::string::npos) return 0;
+        const auto variant = parse_variant_number(
+            std::string_view(entry).substr(first, entry.find_last_not_of(' ') + 1 - first));
+        if (variant) return *variant;
+        refused = true;
+    }
+}

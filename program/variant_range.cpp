@@ -1,0 +1,48 @@
+#include "program/variant_range.h"
+
+#include "lessons/problem.h"
+
+namespace {
+
+// Nothing but digits, so that "+7", "7.0" and "1e1" are no numbers here; a few of them, so that
+// 100 is told it is out of range rather than not a number.
+std::optional<int> digits(std::string_view text) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    int n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+std::optional<int> parse_variant_number(std::string_view text) {
+    const auto n = digits(text);
+    if (!n || *n < 1 || *n > last_variant) return std::nullopt;
+    return n;
+}
+
+std::optional<variant_range> checked_variant_range(int first, int last, std::string& error) {
+    if (first < 1 || last > last_variant) {
+        error = "variants are numbered 1 to " + std::to_string(last_variant);
+        return std::nullopt;
+    }
+    if (first > last) {
+        error = "the first variant of a range comes before the last";
+        return std::nullopt;
+    }
+    return variant_range{first, last};
+}
+
+std::optional<variant_range> parse_variant_range(std::string_view text, std::string& error) {
+    const auto dash = text.find('-');
+    const auto first = digits(text.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : digits(text.substr(dash + 1));
+    if (!first || !last) {
+        error = "a range of variants is a number or two joined by a dash, such as 1-30";
+        return std::nullopt;
+    }
+    return checked_variant_range(*first, *last, error);
+}

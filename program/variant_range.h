@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A run of variants for the teacher's key and cards, both ends included.
+struct variant_range {
+    int first;
+    int last;
+};
+
+// A variant's number as typed: one or two digits, from 1 to the last variant.
+std::optional<int> parse_variant_number(std::string_view text);
+
+// Reads "17" or "1-30": whole numbers from 1 to the last variant, the first not above the last.
+// On a mistake returns nothing with a reason in `error`, for the caller to put after the text.
+std::optional<variant_range> parse_variant_range(std::string_view text, std::string& error);
+
+// Checks a run given as two numbers, as the page's dialog gives it, with the same reasons.
+std::optional<variant_range> checked_variant_range(int first, int last, std::string& error);

@@ -1,0 +1,60 @@
+#!/bin/bash
+# The teacher's cards from the outside: written by the program, printed to PDF by Debian's
+# chromium and read back as text; and the answer key's and the cards' failures in one line.
+set -uo pipefail
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() { # description, then the test command
+    local what=$1
+    shift
+    if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+
+"$program" --cards 1-6 "$work/cards.html"
+check "the cards are written" test $? -eq 0
+# A profile of its own, so that the browser leaves the user's alone.
+chromium --headless --disable-gpu --no-sandbox --no-first-run --disable-background-networking \
+    --user-data-dir="$work/profile" --no-pdf-header-footer --print-to-pdf="$work/cards.pdf" \
+    "file://$work/cards.html" >/dev/null 2>&1
+check "chromium prints them" test -s "$work/cards.pdf"
+check "two sheets of cards and one of the key" \
+    bash -c "pdfinfo '$work/cards.pdf' | grep -Eq '^Pages: +3$'"
+check "on A4" bash -c "pdfinfo '$work/cards.pdf' | grep -q '(A4)'"
+# Each card's numbers, as the key gives them, on its sheet; the key on the last.
+"$program" --answer-key 1-6 --csv >"$work/key.csv"
+for variant in 2 5; do
+    IFS=, read -r _ hill speed angle distance answer lowest highest \
+        < <(grep "^$variant," "$work/key.csv")
+    # The card's quarter of its sheet alone, in points of the 595 x 842 page.
+    sheet=$(((variant - 1) / 4 + 1))
+    x=$(((variant - 1) % 2 * 297))
+    y=$(((variant - 1) % 4 / 2 * 421))
+    pdftotext -f "$sheet" -l "$sheet" -x "$x" -y "$y" -W 297 -H 421 "$work/cards.pdf" "$work/card.txt"
+    text=$(tr -s ' \n' '  ' <"$work/card.txt")
+    check "card $variant has its number" grep -q "Вариант $variant" <<<"$text"
+    check "card $variant has its data" grep -q "V0 = $speed м/с, УГОЛ α = $angle°, ВЫСОТА ХОЛМА H = $hill м, РАССТОЯНИЕ S = $distance м" <<<"$text"
+    pdftotext -f 3 -l 3 -layout "$work/cards.pdf" "$work/key.txt"
+    check "the key has variant $variant's answer and hits" \
+        grep -Eq "^ *$variant +$hill +$speed +$angle° +$distance +$answer +$lowest +$highest *$" "$work/key.txt"
+done
+
+# The page takes an older file's place, never a link's.
+ln -s "$work/cards.html" "$work/link.html"
+"$program" --cards 1-2 "$work/link.html" 2>"$work/error.txt"
+check "a link is not written through" test $? -eq 1
+check "and that is said in one line" test "$(wc -l <"$work/error.txt")" -eq 1
+"$program" --cards 1-2 "$work/no/such/cards.html" 2>"$work/error.txt"
+check "an unwritable file fails in one line" test "$(wc -l <"$work/error.txt")" -eq 1
+for args in "--answer-key 0-5" "--answer-key 5-1" "--cards 1-100 a.html" "--answer-key 1-5 --projector"; do
+    eval "\"$program\" $args" >/dev/null 2>"$work/error.txt"
+    status=$?
+    check "'$args' exits 2" test "$status" -eq 2
+    check "'$args' says why in one line" test "$(wc -l <"$work/error.txt")" -eq 1
+done
+"$program" --answer-key 1-99 >/dev/full 2>/dev/null
+check "a key that cannot be written fails" test $? -eq 1
+
+echo "$failures failures"
+test "$failures" -eq 0

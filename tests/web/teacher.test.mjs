@@ -1,0 +1,149 @@
+// The page's ways to give a pupil a variant (#variant=N, the «Вариант» dialog) and the
+// «Учителю» dialog's cards, against the headless runner and the program's own --cards.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launch, open_page, play, compare_canvas, program } from './page.mjs';
+
+let browser, work;
+before(async () => {
+  browser = await launch();
+  work = mkdtempSync(join(tmpdir(), 'ballistics-teacher-'));
+});
+after(async () => {
+  await browser?.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+const brief = 'Space wait:3.5 Down Enter wait:1';
+
+function headless_picture(args) {
+  const png = join(work, 'screen.png');
+  execFileSync(program, ['--headless', ...args, '--settle', '1', '--screenshot', png]);
+  return readFileSync(png);
+}
+
+const reader_text = (page) => page.$eval('#reader', (r) => r.textContent);
+
+test('#variant=17 starts the lesson with variant 17', async () => {
+  const want = headless_picture(['--variant', '17', '--keys', brief]);
+  const { page, context, errors } = await open_page(browser, {}, '#variant=17');
+  try {
+    assert.equal(await page.title(), 'Баллистика — вариант 17');
+    await play(page, brief);
+    assert.equal((await compare_canvas(page, want)).difference, null);
+    // Another link followed on the open page starts that variant.
+    await page.evaluate(() => { location.hash = '#variant=5'; });
+    await page.waitForFunction(() => document.title === 'Баллистика — вариант 5');
+    await page.waitForFunction(() =>
+      document.querySelector('#reader').firstChild.textContent.includes('Нажмите ПРОБЕЛ'));
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a link without a variant number says so and runs the book\'s problem', async () => {
+  const { page, context, errors } = await open_page(browser, {}, '#variant=100');
+  try {
+    const dialog = page.getByRole('dialog', { name: 'Вариант задачи' });
+    assert.ok(await dialog.isVisible());
+    assert.match(await dialog.getByRole('alert').textContent(), /нет такого варианта/);
+    await page.keyboard.press('Escape');
+    assert.ok(!(await dialog.isVisible()));
+    assert.equal(await page.title(), 'Баллистика');
+    await play(page, brief);
+    assert.equal((await compare_canvas(page, headless_picture(['--keys', brief]))).difference, null);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the Вариант button refuses a bad number and starts the lesson again with a good one', async () => {
+  const want = headless_picture(['--variant', '5', '--keys', brief]);
+  const { page, context, errors } = await open_page(browser);
+  try {
+    // In the middle of a trial, which the new variant cuts short.
+    await play(page, brief + ' "10" Enter', 0.1);
+    await page.click('#variant');
+    const dialog = page.getByRole('dialog', { name: 'Вариант задачи' });
+    const field = dialog.getByLabel('Номер варианта');
+    for (const bad of ['0', 'abc', '7.5']) {
+      await field.fill(bad);
+      await field.press('Enter');
+      assert.ok(await dialog.isVisible(), bad);
+      assert.match(await dialog.getByRole('alert').textContent(), /нужен номер от 1 до 99/);
+    }
+    await field.fill('5');
+    await field.press('Enter');
+    assert.ok(!(await dialog.isVisible()));
+    assert.equal(await page.title(), 'Баллистика — вариант 5');
+    await page.waitForFunction(() =>
+      document.querySelector('#reader').firstChild.textContent.includes('Нажмите ПРОБЕЛ'));
+    await play(page, brief);
+    assert.equal((await compare_canvas(page, want)).difference, null);
+    // An empty field goes back to the book's problem.
+    await page.click('#variant');
+    await field.fill('');
+    await field.press('Enter');
+    assert.equal(await page.title(), 'Баллистика');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the Учителю button opens the program\'s own cards and key for printing', async () => {
+  const file = join(work, 'cards.html');
+  execFileSync(program, ['--cards', '3-9', file]);
+  const { page, context, errors } = await open_page(browser);
+  try {
+    // The page's file as the program made it, kept on its way to the new tab.
+    await page.evaluate(() => {
+      const make = URL.createObjectURL;
+      URL.createObjectURL = (blob) => { window.made = blob; return make(blob); };
+    });
+    await page.click('#teacher');
+    const dialog = page.getByRole('dialog', { name: 'Карточки и ответы' });
+    await dialog.getByLabel('Варианты с').fill('9');
+    await dialog.getByLabel('по').fill('3');
+    await dialog.getByRole('button', { name: 'Открыть для печати' }).click();
+    assert.match(await dialog.getByRole('alert').textContent(), /не больше последнего/);
+    await dialog.getByLabel('Варианты с').fill('3');
+    await dialog.getByLabel('по').fill('9');
+    const [tab] = await Promise.all([context.waitForEvent('page'),
+      dialog.getByRole('button', { name: 'Открыть для печати' }).click()]);
+    await tab.waitForLoadState();
+    assert.equal(await page.evaluate(() => made.text()), readFileSync(file, 'utf8'));
+    assert.equal(await page.evaluate(() => made.type), 'text/html;charset=utf-8');
+    assert.equal(await tab.title(), 'Баллистика: карточки вариантов 3–9');
+    assert.ok(!(await dialog.isVisible()));
+    // The lesson went on untouched.
+    assert.equal(await page.title(), 'Баллистика');
+    assert.ok((await reader_text(page)).includes('Нажмите ПРОБЕЛ'));
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('where new tabs are blocked, the cards come as a file', async () => {
+  const { page, context } = await open_page(browser);
+  try {
+    await page.evaluate(() => { window.open = () => null; });
+    await page.click('#teacher');
+    const dialog = page.getByRole('dialog', { name: 'Карточки и ответы' });
+    await dialog.getByLabel('Варианты с').fill('1');
+    await dialog.getByLabel('по').fill('4');
+    const [download] = await Promise.all([page.waitForEvent('download'),
+      dialog.getByRole('button', { name: 'Открыть для печати' }).click()]);
+    assert.equal(download.suggestedFilename(), 'ballistics-cards-1-4.html');
+    assert.match(readFileSync(await download.path(), 'utf8'), /Вариант 4/);
+  } finally {
+    await context.close();
+  }
+});
