@@ -109,6 +109,11 @@ var ballistics_page = (function () {
     controls.style.height = '';
     controls.style.padding = pad.hidden ? '3px' : '6px';
     pad.style.setProperty('--key', key + 'px');
+    // On a narrow window the bar's buttons grow smaller rather than wrap onto a third row.
+    var button = bar.firstElementChild;
+    if (!column && bar.offsetHeight > 2 * button.offsetHeight + 6) {
+      controls.className = 'compact';
+    }
     return { w: controls.offsetWidth, h: controls.offsetHeight };
   }
 

@@ -51,6 +51,14 @@ var ballistics_teacher = (function () {
     d.querySelector('h2').textContent = title;
     d.querySelector('.hint').textContent = hint;
     d.querySelector('button[value=cancel]').addEventListener('click', function () { d.close(); });
+    // The browser gives the focus back to the button that opened the dialog; the lesson takes
+    // it instead, so that the next Space is the lesson's and does not open the dialog again.
+    // Some engines give it back only after the close event, hence the task of its own.
+    d.addEventListener('close', function () {
+      setTimeout(function () {
+        if (document.activeElement) document.activeElement.blur();
+      });
+    });
     document.body.appendChild(d);
     return d;
   }

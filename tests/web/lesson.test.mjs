@@ -66,7 +66,7 @@ test('the picture and the controls on the screens schools have', async () => {
           else assert.ok(share >= 0.5, `${where}: the picture ${share} beside the pad`);
           assert.ok(Math.abs(picture.width * 3 - picture.height * 4) < 1, `${where}: not 4:3`);
           const buttons = await visible_buttons(page);
-          if (pad) assert.equal(buttons.length, 21, `${where}: a button missing`);
+          if (pad) assert.equal(buttons.length, 23, `${where}: a button missing`);
           for (const b of buttons) {
             const over = b.x < picture.x + picture.width && picture.x < b.x + b.w &&
               b.y < picture.y + picture.height && picture.y < b.y + b.h;
