@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs every benchmark of the lesson and prints its figures with the conditions they were
 # measured under: the real window under one private Xvfb (start, memory, CPU while waiting and
-# while a shell flies, the pace of frames, 219 animation steps, key latency), the cost of drawing
-# the picture in software, and the headless runner (speed, start-up, instructions).
+# while a shell flies, with the X server's share and a minimal X client's floor beside it, the
+# pace of frames, wake-ups, 219 animation steps, key latency), the same in full screen under
+# openbox, the cost of drawing the picture in software, and the headless runner (speed,
+# start-up, instructions).
 # Builds nothing: give it a build folder where the program and the benchmarks are built.
 #
 #   bench/run.sh BUILD [RUNS]
@@ -18,7 +20,12 @@ here=$(dirname "$(realpath "$0")")
 
 work=$(mktemp -d)
 x_server=
+window_manager=
 cleanup() {
+    if [[ -n $window_manager ]]; then
+        kill "$window_manager" 2>/dev/null || true
+        wait "$window_manager" 2>/dev/null || true
+    fi
     if [[ -n $x_server ]]; then
         kill "$x_server" 2>/dev/null || true
         wait "$x_server" 2>/dev/null || true
@@ -30,17 +37,27 @@ trap cleanup EXIT
 # shellcheck source=scripts/x_session.sh
 source "$here/../scripts/x_session.sh"
 start_private_x "$work"
+export BALLISTICS_X_SERVER=$x_server
+[[ -x $build/bench/x_floor ]] && export BALLISTICS_X_FLOOR=$build/bench/x_floor
 
 echo "conditions: $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores of" \
     "$(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo), load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "  build: $(awk -F= '/^CMAKE_BUILD_TYPE:/ {print $2}' "$build/CMakeCache.txt"), SDL" \
-    "$(pkg-config --modversion sdl2 2>/dev/null || echo '?'), Xvfb 1280 x 1024 x 24 without a" \
-    "window manager, so the window is 1280 x 984 with the picture 1280 x 960"
+    "$(pkg-config --modversion sdl2 2>/dev/null || echo '?'), Xvfb 1280 x 1024 x 24; the window" \
+    "first without a window manager, then in full screen under openbox"
 echo
-echo "the window, medians of $runs runs (each run's figures in brackets):"
+echo "the window without a window manager, medians of $runs runs (each run's figures in" \
+    "brackets; the floor is bench/x_floor changing as many pixels a frame with plain Xlib):"
 "$here/window_bench.py" "$build/ballistics" "$runs" | tee "$work/window.txt"
-echo "the window in full screen, 1280 x 1024 with the picture 1280 x 960:"
+# Without a window manager nothing gives a full-screen window the screen.
+openbox --sm-disable >/dev/null 2>&1 &
+window_manager=$!
+sleep 1
+echo "the window in full screen under openbox:"
 "$here/window_bench.py" "$build/ballistics" "$runs" --fullscreen
+kill "$window_manager"
+wait "$window_manager" 2>/dev/null || true
+window_manager=
 echo
 "$build/bench/timing_bench"
 echo
@@ -52,3 +69,11 @@ awk '/flight, % of a core/ { window = $6 } /the demonstration flight:/ { gsub(/[
     END { printf "the flight side by side: the window %.2f %% of a core, headless %.3f %%", window, headless
           if (headless > 0) printf ", %.0f times as much", window / headless
           printf "\n" }' "$work/window.txt" "$work/headless.txt"
+# The web page, when it has been built and the page's tests' packages are installed: chromium in
+# a window on the same X server.
+page=$here/../build-web/ballistics.html
+if [[ -f $page && -d $here/../tests/web/node_modules ]]; then
+    echo
+    echo "the web page, $(chromium --version 2>/dev/null || echo chromium) in a window on the same Xvfb:"
+    node "$here/web_bench.mjs" "$page"
+fi

@@ -37,9 +37,10 @@ int main() {
         const double whole =
             median_ms(21, [&] { sharp_scale(*pixels, ega_palette, s.w, s.h, out.data(), s.w); });
         // A flight's frame: the shell's new point and the target box moved by a pixel.
+        sharp_scaler scaler(s.w, s.h);
         const double flight = median_ms(21, [&] {
-            sharp_scale_part(*pixels, ega_palette, s.w, s.h, {200, 100, 1, 1}, out.data(), s.w);
-            sharp_scale_part(*pixels, ega_palette, s.w, s.h, {268, 308, 18, 10}, out.data(), s.w);
+            scaler.scale_part(*pixels, ega_palette, {200, 100, 1, 1}, out.data(), s.w);
+            scaler.scale_part(*pixels, ega_palette, {268, 308, 18, 10}, out.data(), s.w);
         });
         std::printf("  %4d x %4d: whole picture %6.2f ms, a flight's frame %5.3f ms\n", s.w, s.h,
                     whole, flight);

@@ -35,18 +35,15 @@ class stamping_backend final : public backend {
   public:
     explicit stamping_backend(backend& window) : window(window) {}
 
-    void show(const framebuffer& pixels) override {
-        const auto start = bench_clock::now();
-        window.show(pixels);
+    void show(const framebuffer& pixels, const changed_rows& changed) override {
+        window.show(pixels, changed);
         shown = bench_clock::now();
-        show_seconds = seconds_between(start, shown);
     }
     void deliver_keys(key_buffer& keys) override { window.deliver_keys(keys); }
     double now() override { return window.now(); }
     void wait(double deadline) override { window.wait(deadline); }
 
     bench_clock::time_point shown;
-    double show_seconds = 0;
 
   private:
     backend& window;
@@ -106,7 +103,9 @@ void time_flights(int flights) {
 }
 
 // A second thread presses a key once the program has sat waiting in poll_key for a while; the
-// time runs from the press until the echoed key has been handed to the window. As in the line
+// time runs from the press until the echoed key has been handed to the window, all inside the
+// process: the window draws it as the program goes on to wait for the next key, and the X server
+// then puts it on the screen, which window_bench.py times from outside. As in the line
 // editor, the poll after the echo returns at once, having drawn since the last; the one after
 // that shows the picture before it sleeps until the next key, and the bench does that showing
 // itself. The window draws it at once then, as nothing was presented for much longer than a
@@ -151,7 +150,7 @@ void time_keys(stamping_backend& stamps, int presses) {
         }
         waiting_changed.notify_one();
     };
-    std::vector<double> in_program, on_screen, showing;
+    std::vector<double> in_program, handed_over;
     int wrong = 0;
     try {
         for (int i = 0; i < presses; ++i) {
@@ -167,8 +166,7 @@ void time_keys(stamping_backend& stamps, int presses) {
             show_if_changed();
             std::lock_guard lock(guard);
             in_program.push_back(seconds_between(pressed[i], got) * 1000);
-            on_screen.push_back(seconds_between(pressed[i], stamps.shown) * 1000);
-            showing.push_back(stamps.show_seconds * 1000);
+            handed_over.push_back(seconds_between(pressed[i], stamps.shown) * 1000);
         }
     } catch (const program_end&) {
         let_presser_go_on(presses);
@@ -177,14 +175,11 @@ void time_keys(stamping_backend& stamps, int presses) {
     }
     presser.join();
 
-    const figures program = summarise(in_program), screen = summarise(on_screen),
-                  show = summarise(showing);
-    std::printf("key latency (goal within one frame, 16.7 ms), %d presses after 0.2-0.3 s idle:\n"
-                "  key in the program: median %.2f ms, max %.2f ms\n"
-                "  key on the screen:  median %.2f ms, max %.2f ms\n"
-                "  of which showing:   median %.2f ms, max %.2f ms\n",
-                presses, program.median, program.max, screen.median, screen.max, show.median,
-                show.max);
+    const figures program = summarise(in_program), window = summarise(handed_over);
+    std::printf("key latency inside the process, %d presses after 0.2-0.3 s idle:\n"
+                "  key in the program:         median %.2f ms, max %.2f ms\n"
+                "  echo handed to the window:  median %.2f ms, max %.2f ms\n",
+                presses, program.median, program.max, window.median, window.max);
     if (wrong) std::printf("  %d presses arrived as the wrong key\n", wrong);
 }
 

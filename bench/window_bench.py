@@ -9,8 +9,12 @@ in the window, and the process through /proc. Each run starts the program, and m
 the time from the start of the process to the first picture that is not black; the CPU of the
 title scene's lamp cycle; the CPU at the menu, where nothing moves; the CPU and the time between
 frames during the demonstration's flight; the CPU while the hit waits for Space; the memory and
-threads. Prints the median of the runs for each, and the runs' own figures after it. OPTIONs
-go to the program (--fullscreen).
+threads. During the flight it also counts the X server's CPU (its pid in BALLISTICS_X_SERVER)
+and the program's wake-ups (voluntary context switches of all its threads). With the floor
+client in BALLISTICS_X_FLOOR (BUILD/bench/x_floor), each run also measures that, changing as
+many pixels a frame in a window of the same size, over as long a stretch, and the flight's
+figures are printed with the floor's beside them. Prints the median of the runs for each, and
+the runs' own figures after it. OPTIONs go to the program (--fullscreen).
 """
 
 import ctypes
@@ -26,6 +30,7 @@ import time
 
 x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
 damage = ctypes.CDLL(ctypes.util.find_library("Xdamage"))
+xtest = ctypes.CDLL(ctypes.util.find_library("Xtst"))
 
 x11.XOpenDisplay.restype = ctypes.c_void_p
 x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -45,6 +50,9 @@ x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
 x11.XDestroyImage.argtypes = [ctypes.c_void_p]
 x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
 x11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
 damage.XDamageCreate.restype = ctypes.c_ulong
 damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
@@ -61,9 +69,11 @@ ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 
 
 class Watcher:
-    """Notes when each new window is created and when anything is drawn into it."""
+    """Notes when each new window is created and when anything is drawn into it; with
+    `children`, the same for the windows created inside those, as a browser makes them."""
 
-    def __init__(self):
+    def __init__(self, children=False):
+        self.children = children
         self.dpy = x11.XOpenDisplay(None)
         if not self.dpy:
             sys.exit("window_bench: cannot open the display")
@@ -92,6 +102,8 @@ class Watcher:
                     window = ctypes.c_ulong.from_buffer(event, 40).value
                     self.windows.append(window)
                     damage.XDamageCreate(self.dpy, window, REPORT_RAW_RECTANGLES)
+                    if self.children:
+                        x11.XSelectInput(self.dpy, window, SUBSTRUCTURE_NOTIFY)
                     x11.XFlush(self.dpy)
                 elif kind == self.damage_notify:
                     self.damages.append(now)
@@ -140,6 +152,22 @@ def cpu_precise(pid):
     return total / 1e9
 
 
+def wake_ups(pid):
+    """Voluntary context switches of all the threads: each is a sleep the process woke from."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            total += status(f"{pid}/task/{task}", "voluntary_ctxt_switches")
+        except OSError:
+            pass
+    return total
+
+
+def x_server_cpu():
+    pid = os.environ.get("BALLISTICS_X_SERVER")
+    return cpu_precise(pid) if pid else 0.0
+
+
 def status(pid, key):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -150,6 +178,28 @@ def status(pid, key):
 
 def press(key):
     subprocess.run(["xdotool", "key", key], check=True, timeout=5)
+
+
+XK_DOWN, XK_UP = 0xFF54, 0xFF52
+
+
+def key_to_pixels(watcher, presses):
+    """Milliseconds from a key press sent to the X server to the first picture after it in the
+    window, at the menu, where nothing else is drawn: Down and Up in turn."""
+    times = []
+    for i in range(presses):
+        watcher.poll(0.2 + (i * 37 % 100) / 1000)
+        code = x11.XKeysymToKeycode(watcher.dpy, XK_DOWN if i % 2 == 0 else XK_UP)
+        seen = len(watcher.damages)
+        xtest.XTestFakeKeyEvent(watcher.dpy, code, 1, 0)
+        xtest.XTestFakeKeyEvent(watcher.dpy, code, 0, 0)
+        x11.XFlush(watcher.dpy)
+        pressed = time.monotonic()
+        while len(watcher.damages) == seen and time.monotonic() - pressed < 1:
+            watcher.poll(0.0005)
+        if len(watcher.damages) > seen:
+            times.append((watcher.damages[seen] - pressed) * 1000)
+    return times
 
 
 def share_of_core(watcher, pid, seconds):
@@ -191,15 +241,24 @@ def one_run(command, folder):
         press("space")
         watcher.poll(3.5)
         figures["menu, % of a core"] = share_of_core(watcher, pid, 5)
+        # An even number of presses leaves the demonstration selected.
+        keys = key_to_pixels(watcher, 20)
+        figures["menu key to pixels median, ms"] = statistics.median(keys)
+        figures["menu key to pixels max, ms"] = max(keys)
         press("Return")
         entered = time.monotonic()
         # The flight takes 2.19 s from the scene's first picture; the middle of it.
         watcher.poll(0.3)
         cpu_before, flight_start = cpu_precise(pid), time.monotonic()
-        watcher.poll(1.7)
+        x_before, wakes_before = x_server_cpu(), wake_ups(pid)
+        watcher.poll(FLIGHT_SECONDS)
         flight_end = time.monotonic()
-        figures["flight, % of a core"] = (cpu_precise(pid) - cpu_before) / (
-            flight_end - flight_start) * 100
+        length = flight_end - flight_start
+        figures["flight, % of a core"] = (cpu_precise(pid) - cpu_before) / length * 100
+        x_share = (x_server_cpu() - x_before) / length * 100
+        figures["flight, X server, % of a core"] = x_share
+        figures["flight with the X server, %"] = figures["flight, % of a core"] + x_share
+        figures["flight, wake-ups a second"] = (wake_ups(pid) - wakes_before) / length
         intervals = frames_between(watcher.damages, flight_start, flight_end)
         figures["frame interval median, ms"] = statistics.median(intervals)
         quartiles = statistics.quantiles(intervals, n=20)
@@ -209,6 +268,9 @@ def one_run(command, folder):
         figures["after the hit, % of a core"] = share_of_core(watcher, pid, 5)
         figures["memory, MiB (peak)"] = status(pid, "VmHWM") / 1024
         figures["threads"] = status(pid, "Threads")
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", window], check=True,
+                                  timeout=5, capture_output=True, text=True).stdout
+        figures["window"] = geometry.split("Geometry:")[1].split()[0].replace("x", " x ")
     finally:
         process.send_signal(signal.SIGTERM)
         try:
@@ -219,19 +281,55 @@ def one_run(command, folder):
     return figures
 
 
+FLIGHT_SECONDS = 1.7
+
+
+def floor_run(floor):
+    """The floor client's figures over a stretch as long as the flight's."""
+    process = subprocess.Popen([floor, str(FLIGHT_SECONDS + 1.5)])
+    try:
+        time.sleep(0.8)
+        start, cpu, x_cpu, wakes = (time.monotonic(), cpu_precise(process.pid), x_server_cpu(),
+                                    wake_ups(process.pid))
+        time.sleep(FLIGHT_SECONDS)
+        length = time.monotonic() - start
+        share = (cpu_precise(process.pid) - cpu) / length * 100
+        x_share = (x_server_cpu() - x_cpu) / length * 100
+        figures = {
+            "flight, % of a core": share,
+            "flight, X server, % of a core": x_share,
+            "flight with the X server, %": share + x_share,
+            "flight, wake-ups a second": (wake_ups(process.pid) - wakes) / length,
+        }
+    finally:
+        process.wait(10)
+    return figures
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit("usage: window_bench.py BUILD/ballistics [RUNS [OPTION...]]")
     command = [os.path.realpath(sys.argv[1])] + sys.argv[3:]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
-    results = []
+    floor = os.environ.get("BALLISTICS_X_FLOOR")
+    results, floors = [], []
     with tempfile.TemporaryDirectory() as folder:
         for _ in range(runs):
             results.append(one_run(command, folder))
+            if floor:
+                floors.append(floor_run(floor))
+    print(f"  {'window, pixels':30} {results[0].pop('window')}")
+    for r in results[1:]:
+        r.pop("window")
     for key in results[0]:
         values = [r[key] for r in results]
-        print(f"  {key:28} {statistics.median(values):8.2f}   "
-              f"({', '.join(f'{v:.2f}' for v in values)})")
+        line = (f"  {key:30} {statistics.median(values):8.2f}   "
+                f"({', '.join(f'{v:.2f}' for v in values)})")
+        if floors and key in floors[0]:
+            floor_values = [f[key] for f in floors]
+            line += (f"   floor {statistics.median(floor_values):.2f} "
+                     f"({', '.join(f'{v:.2f}' for v in floor_values)})")
+        print(line)
 
 
 if __name__ == "__main__":

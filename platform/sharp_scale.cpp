@@ -8,11 +8,8 @@
 
 namespace {
 
-// One output column or row: the two source pixels it lies between and the weight of the second,
-// in 256ths.
-struct tap {
-    int first, second, weight;
-};
+using tap = sharp_scaler::tap;
+using wide_row = sharp_scaler::wide_row;
 
 std::vector<tap> taps(int source, int size) {
     const int factor = std::max(1, (size + source - 1) / source);
@@ -29,9 +26,6 @@ std::vector<tap> taps(int source, int size) {
     }
     return result;
 }
-
-// A source row scaled across, each channel kept in 256ths so that the picture is rounded once.
-using wide_row = std::vector<std::array<std::uint16_t, 3>>;
 
 void scale_across(const framebuffer& pixels, const std::uint32_t (&palette)[16], int row,
                   const std::vector<tap>& columns, int from, int to, wide_row& out) {
@@ -58,14 +52,16 @@ std::pair<int, int> reached(const std::vector<tap>& taps, int first, int last) {
 
 } // namespace
 
-screen_rect sharp_scale_part(const framebuffer& pixels, const std::uint32_t (&palette)[16], int w,
-                             int h, const screen_rect& changed, std::uint32_t* out, int pitch) {
+sharp_scaler::sharp_scaler(int w, int h)
+    : w(w), h(h), columns(taps(screen_width, w)), rows(taps(screen_height, h)),
+      upper(std::size_t(std::max(w, 0))), lower(std::size_t(std::max(w, 0))) {}
+
+screen_rect sharp_scaler::scale_part(const framebuffer& pixels, const std::uint32_t (&palette)[16],
+                                     const screen_rect& changed, std::uint32_t* out, int pitch) {
     if (w <= 0 || h <= 0 || changed.w <= 0 || changed.h <= 0) return {0, 0, 0, 0};
-    const std::vector<tap> columns = taps(screen_width, w), rows = taps(screen_height, h);
     const auto [left, right] = reached(columns, changed.x, changed.x + changed.w - 1);
     const auto [top, bottom] = reached(rows, changed.y, changed.y + changed.h - 1);
     // Neighbouring output rows mostly share their source rows, so the last two stay scaled.
-    wide_row upper(static_cast<std::size_t>(w)), lower(static_cast<std::size_t>(w));
     int upper_row = -1, lower_row = -1;
     for (int y = top; y < bottom; ++y) {
         const tap& t = rows[std::size_t(y)];
@@ -107,7 +103,7 @@ screen_rect sharp_scale_part(const framebuffer& pixels, const std::uint32_t (&pa
 
 void sharp_scale(const framebuffer& pixels, const std::uint32_t (&palette)[16], int w, int h,
                  std::uint32_t* out, int pitch) {
-    sharp_scale_part(pixels, palette, w, h, {0, 0, screen_width, screen_height}, out, pitch);
+    sharp_scaler(w, h).scale_part(pixels, palette, {0, 0, screen_width, screen_height}, out, pitch);
 }
 
 std::vector<std::uint32_t> sharp_picture(const framebuffer& pixels,

@@ -3,6 +3,7 @@
 #include "platform/backend.h"
 #include "platform/viewport.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,8 +18,31 @@ void sharp_scale(const framebuffer& pixels, const std::uint32_t (&palette)[16], 
 std::vector<std::uint32_t> sharp_picture(const framebuffer& pixels,
                                          const std::uint32_t (&palette)[16], int w, int h);
 
-// The same, but only the part of the w × h result that the source pixels in `changed` reach
-// (blended edges included) is written; returns that part, empty if `changed` is. The rest of
-// `out` keeps the earlier result, which this completes exactly as a whole `sharp_scale` would.
-screen_rect sharp_scale_part(const framebuffer& pixels, const std::uint32_t (&palette)[16], int w,
-                             int h, const screen_rect& changed, std::uint32_t* out, int pitch);
+// The scaling to one size, worked out once: which source pixels each output column and row lies
+// between. A window keeps one while its size stays, and redraws each frame's changes with it.
+class sharp_scaler {
+  public:
+    sharp_scaler(int w, int h);
+    int width() const { return w; }
+    int height() const { return h; }
+    // As `sharp_scale` at this scaler's size, but only the part of the w × h result that the
+    // source pixels in `changed` reach (blended edges included) is written; returns that part,
+    // empty if `changed` is. The rest of `out` keeps the earlier result, which this completes
+    // exactly as a whole `sharp_scale` would.
+    screen_rect scale_part(const framebuffer& pixels, const std::uint32_t (&palette)[16],
+                           const screen_rect& changed, std::uint32_t* out, int pitch);
+
+    // One output column or row: the two source pixels it lies between and the weight of the
+    // second, in 256ths.
+    struct tap {
+        int first, second, weight;
+    };
+    // A source row scaled across, each channel kept in 256ths so that the picture is rounded once.
+    using wide_row = std::vector<std::array<std::uint16_t, 3>>;
+
+  private:
+    int w, h;
+    std::vector<tap> columns, rows;
+    // The last two source rows scaled across, kept between calls only for their room.
+    wide_row upper, lower;
+};

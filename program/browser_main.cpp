@@ -25,8 +25,8 @@ class page_with_reader final : public backend {
   public:
     explicit page_with_reader(std::unique_ptr<backend> p) : page(std::move(p)) {}
 
-    void show(const framebuffer& pixels) override {
-        page->show(pixels);
+    void show(const framebuffer& pixels, const changed_rows& changed) override {
+        page->show(pixels, changed);
         update_reader();
     }
     void deliver_keys(key_buffer& keys) override { page->deliver_keys(keys); }
@@ -45,8 +45,13 @@ class page_with_reader final : public backend {
     void update_reader() {
         const display& d = the_display();
         const bool typing = !d.typed.empty();
-        for (int row = 1; row <= text_rows; ++row) {
-            update_line(row - 1, described_row(d, row), typing);
+        // The rows are described again only when the text or its symbols changed: most waits,
+        // as an animation's steps, change neither.
+        if (d.text != described_text || d.symbols != described_symbols) {
+            for (int row = 1; row <= text_rows; ++row)
+                update_line(row - 1, described_row(d, row), typing);
+            described_text = d.text;
+            described_symbols = d.symbols;
         }
         update_line(text_rows, d.note, typing);
         for (std::size_t start = 0, end; (end = d.typed.find('\n', start)) != std::string::npos;
@@ -68,6 +73,9 @@ class page_with_reader final : public backend {
     std::unique_ptr<backend> page;
     std::array<std::string, text_rows + 1> lines;
     std::size_t shots_told = 0;
+    // What the rows were last described from.
+    decltype(display::text) described_text{};
+    decltype(display::symbols) described_symbols{};
 };
 
 // A pupil playing the page in a learning platform keeps one variant on every visit: the one

@@ -11,11 +11,13 @@ display& the_display() {
 void attach_display(backend& platform) {
     current = display{};
     current.platform = &platform;
+    current.changed.add_all();
 }
 
 void show_if_changed() {
     if (!current.dirty) return;
     current.dirty = false;
-    current.platform->show(current.pixels);
+    current.platform->show(current.pixels, current.changed);
+    current.changed.clear();
     current.typed.clear();
 }

@@ -40,8 +40,9 @@ struct display {
     // line: the character typed (UTF-8), or "стёрто". A reader says these instead of the row.
     std::string typed;
     key_buffer keys;
-    // Changed since the backend last showed the picture.
+    // Changed since the backend last showed the picture, and where.
     bool dirty = false;
+    changed_rows changed;
     // Drawn since the last `poll_key`, so a poll loop that finds no key may still be animating.
     bool drawn_since_poll = false;
     double next_step_deadline = -until_key;
@@ -51,8 +52,21 @@ struct display {
 
 display& the_display();
 
-// Starts over with a fresh display (text mode, nothing drawn) on the given backend.
+// Starts over with a fresh display (text mode, nothing drawn) on the given backend; the first
+// picture it shows is sent whole, over whatever the backend showed before.
 void attach_display(backend& platform);
 
 // Lets the backend show the picture if it has changed.
 void show_if_changed();
+
+// Notes that the drawing calls changed columns [x0, x1) of row y.
+inline void mark_changed(display& d, int y, int x0, int x1) {
+    d.dirty = d.drawn_since_poll = true;
+    d.changed.add(y, x0, x1);
+}
+
+// Notes that the whole picture changed.
+inline void mark_all_changed(display& d) {
+    d.dirty = d.drawn_since_poll = true;
+    d.changed.add_all();
+}

@@ -27,7 +27,7 @@ void set_pixel(int x, int y, int colour) {
     std::uint8_t& at = d.pixels[y * screen_width + x];
     if (at == colour) return;
     at = static_cast<std::uint8_t>(colour);
-    d.dirty = d.drawn_since_poll = true;
+    mark_changed(d, y, x, x + 1);
 }
 
 void move_pen(pixel_point p) {
@@ -56,15 +56,14 @@ void fill_pixels(pixel_point a, pixel_point b, int colour) {
     if (x0 > x1 || y0 > y1) return;
     // Row by row: a box is most of what the lessons draw and erase, pixel by pixel the most
     // costly. A row already in the colour changes nothing and so does not count as drawing.
+    // A row is all in one colour when its first pixel is and each pixel equals the next.
     display& d = the_display();
     const std::size_t width = std::size_t(x1 - x0 + 1);
-    std::array<std::uint8_t, screen_width> solid;
-    std::memset(solid.data(), colour, width);
     for (int y = y0; y <= y1; ++y) {
         std::uint8_t* const row = &d.pixels[std::size_t(y) * screen_width + std::size_t(x0)];
-        if (std::memcmp(row, solid.data(), width) == 0) continue;
-        std::memcpy(row, solid.data(), width);
-        d.dirty = d.drawn_since_poll = true;
+        if (row[0] == colour && std::memcmp(row, row + 1, width - 1) == 0) continue;
+        std::memset(row, colour, width);
+        mark_changed(d, y, x0, x1 + 1);
     }
 }
 
@@ -145,6 +144,7 @@ void set_graphics_mode() {
     d.pen_x = 320;
     d.pen_y = 175;
     d.dirty = true;
+    d.changed.add_all();
 }
 
 void set_world_window(float x1, float y1, float x2, float y2) {
@@ -160,7 +160,7 @@ void clear_screen() {
     d.cursor_row = d.cursor_column = 1;
     d.pen_x = 320;
     d.pen_y = 175;
-    d.dirty = d.drawn_since_poll = true;
+    mark_all_changed(d);
 }
 
 void draw_line(world_point p1, world_point p2, int colour) {
@@ -211,19 +211,35 @@ void flood_fill(world_point seed, int fill, int border) {
     begin_drawing(fill);
     move_pen(s);
     // Four-way fill: circle outlines are only eight-way connected, and must hold the paint in.
+    // It goes a run of a row at a time: the region is the pixels reached from the seed across
+    // any colour but the border's, and painting them row by row costs a fraction of visiting
+    // each pixel from its neighbours.
+    display& d = the_display();
     std::vector<bool> seen(screen_width * screen_height);
+    auto open = [&](int x, int y) {
+        const std::size_t at = std::size_t(y) * screen_width + std::size_t(x);
+        return d.pixels[at] != border && !seen[at];
+    };
     std::vector<pixel_point> todo{s};
-    seen[s.y * screen_width + s.x] = true;
     while (!todo.empty()) {
         const pixel_point p = todo.back();
         todo.pop_back();
-        set_pixel(p.x, p.y, fill);
-        for (const pixel_point n :
-             {pixel_point{p.x + 1, p.y}, {p.x - 1, p.y}, {p.x, p.y + 1}, {p.x, p.y - 1}}) {
-            const int c = pixel_at(n);
-            if (c < 0 || c == border || seen[n.y * screen_width + n.x]) continue;
-            seen[n.y * screen_width + n.x] = true;
-            todo.push_back(n);
+        if (!open(p.x, p.y)) continue;
+        int left = p.x, right = p.x;
+        while (left > 0 && open(left - 1, p.y)) --left;
+        while (right < screen_width - 1 && open(right + 1, p.y)) ++right;
+        for (int x = left; x <= right; ++x)
+            seen[std::size_t(p.y) * screen_width + std::size_t(x)] = true;
+        fill_pixels({left, p.y}, {right, p.y}, fill);
+        // One seed for each run of open pixels above and below.
+        for (const int y : {p.y - 1, p.y + 1}) {
+            if (y < 0 || y >= screen_height) continue;
+            bool in_run = false;
+            for (int x = left; x <= right; ++x) {
+                const bool here = open(x, y);
+                if (here && !in_run) todo.push_back({x, y});
+                in_run = here;
+            }
         }
     }
 }

@@ -17,12 +17,16 @@ void draw_cell(int row, int column, unsigned char c, int colour) {
     for (int y = 0; y < cell_height; ++y) {
         std::uint8_t* line =
             &d.pixels[((row - 1) * cell_height + y) * screen_width + (column - 1) * cell_width];
+        bool changed = false;
         for (int x = 0; x < cell_width; ++x) {
             const std::uint8_t wanted = (rows[y] & (0x80 >> x)) ? std::uint8_t(colour) : 0;
             if (line[x] == wanted) continue;
             line[x] = wanted;
-            d.dirty = d.drawn_since_poll = true;
+            changed = true;
         }
+        if (changed)
+            mark_changed(d, (row - 1) * cell_height + y, (column - 1) * cell_width,
+                         column * cell_width);
     }
     d.text[row - 1][column - 1] = c;
     d.symbols[row - 1][column - 1] = 0;
@@ -38,7 +42,7 @@ void scroll_up() {
     d.text[23] = {};
     std::move(d.symbols.begin() + 1, d.symbols.begin() + 24, d.symbols.begin());
     d.symbols[23] = {};
-    d.dirty = d.drawn_since_poll = true;
+    for (int y = 0; y < 24 * cell_height; ++y) mark_changed(d, y, 0, screen_width);
 }
 
 void next_row() {

@@ -150,7 +150,9 @@ namespace {
 class typist final : public backend {
   public:
     explicit typist(std::vector<key_press> k) : keys(std::move(k)) {}
-    void show(const framebuffer&) override { typed_at_shows.push_back(the_display().typed); }
+    void show(const framebuffer&, const changed_rows&) override {
+        typed_at_shows.push_back(the_display().typed);
+    }
     void deliver_keys(key_buffer& buffer) override {
         for (auto& k : keys) buffer.press(std::move(k));
         keys.clear();

@@ -62,15 +62,17 @@ TEST(sharp_scale, in_between_sizes_blend_only_at_seams) {
     }
 }
 
-// The window redraws only what changed: scaling the changed part over the old result must give
-// exactly the whole new picture, blended seams around the change and the screen's edges included.
+// The window redraws only what changed, with one scaler for as long as its size stays: scaling
+// the changed part over the old result must give exactly the whole new picture, blended seams
+// around the change and the screen's edges included.
 TEST(sharp_scale, a_changed_part_completes_the_whole_picture) {
     const screen_rect changes[] = {
         {320, 175, 1, 1}, {0, 0, 1, 1}, {639, 349, 1, 1}, {0, 200, 640, 1}, {100, 300, 17, 9},
     };
     const struct { int w, h; } sizes[] = {{933, 700}, {1280, 960}, {640, 350}, {467, 350}};
     const auto before = checkered();
-    for (const auto& s : sizes)
+    for (const auto& s : sizes) {
+        sharp_scaler scaler(s.w, s.h);
         for (const auto& change : changes) {
             auto after = std::make_unique<framebuffer>(*before);
             for (int y = change.y; y < change.y + change.h; ++y)
@@ -80,7 +82,7 @@ TEST(sharp_scale, a_changed_part_completes_the_whole_picture) {
             sharp_scale(*after, ega_palette, s.w, s.h, whole.data(), s.w);
             sharp_scale(*before, ega_palette, s.w, s.h, part.data(), s.w);
             const screen_rect drawn =
-                sharp_scale_part(*after, ega_palette, s.w, s.h, change, part.data(), s.w);
+                scaler.scale_part(*after, ega_palette, change, part.data(), s.w);
             SCOPED_TRACE(testing::Message()
                          << s.w << " x " << s.h << ", change at " << change.x << ", " << change.y);
             EXPECT_TRUE(part == whole);
@@ -88,4 +90,5 @@ TEST(sharp_scale, a_changed_part_completes_the_whole_picture) {
             EXPECT_LE(drawn.w, (change.w + 2) * ((s.w + 639) / 640));
             EXPECT_LE(drawn.h, (change.h + 2) * ((s.h + 349) / 350));
         }
+    }
 }

@@ -33,8 +33,8 @@ class recording_backend final : public backend {
   public:
     recording_backend(key_script script, double settle) : clock(std::move(script), settle) {}
 
-    void show(const framebuffer& pixels) override {
-        clock.show(pixels);
+    void show(const framebuffer& pixels, const changed_rows& changed) override {
+        clock.show(pixels, changed);
         frames.push_back({target_pixels(pixels), text_row(1).find("попал") != std::string::npos});
     }
     void deliver_keys(key_buffer& keys) override { clock.deliver_keys(keys); }

@@ -28,7 +28,9 @@ class verdict_watch final : public backend {
   public:
     verdict_watch(key_script script, double settle) : clock(std::move(script), settle) {}
 
-    void show(const framebuffer& pixels) override { clock.show(pixels); }
+    void show(const framebuffer& pixels, const changed_rows& changed) override {
+        clock.show(pixels, changed);
+    }
     void deliver_keys(key_buffer& keys) override { clock.deliver_keys(keys); }
     double now() override { return clock.now(); }
     void wait(double deadline) override {

@@ -1,5 +1,6 @@
 #include "platform/browser/browser_backend.h"
 
+#include "platform/changed_bands.h"
 #include "platform/cp866.h"
 #include "platform/palette.h"
 
@@ -11,8 +12,8 @@ EM_JS(void, page_open, (const std::uint32_t* normal, const std::uint32_t* projec
     ballistics_page.open(HEAPU32.slice(normal >> 2, (normal >> 2) + 16),
                          HEAPU32.slice(projector >> 2, (projector >> 2) + 16));
 });
-EM_JS(void, page_show, (const std::uint8_t* pixels, int size),
-      { ballistics_page.show(HEAPU8.subarray(pixels, pixels + size)); });
+EM_JS(void, page_show, (const std::uint8_t* pixels, int size, int x, int y, int w, int h),
+      { ballistics_page.show(HEAPU8.subarray(pixels, pixels + size), x, y, w, h); });
 EM_JS(int, page_take_key, (), { return ballistics_page.take_key(); });
 EM_JS(double, page_now, (), { return ballistics_page.now(); });
 EM_ASYNC_JS(void, page_wait, (double deadline), { await ballistics_page.wait(deadline); });
@@ -28,7 +29,11 @@ constexpr int extended_base = 0x110000;
 
 class browser_backend final : public backend {
   public:
-    void show(const framebuffer& pixels) override { page_show(pixels.data(), int(pixels.size())); }
+    // Only the bands that changed go to the page, which converts and draws only them.
+    void show(const framebuffer& pixels, const changed_rows& changed) override {
+        for (const screen_rect& band : changed_bands(changed))
+            page_show(pixels.data(), int(pixels.size()), band.x, band.y, band.w, band.h);
+    }
 
     void deliver_keys(key_buffer& keys) override {
         for (int key; (key = page_take_key()) >= 0;) {

@@ -18,6 +18,9 @@ var ballistics_page = (function () {
   var palettes = [new Uint32Array(16), new Uint32Array(16)], projector = false;
   var colours = palettes[0];
   var frame_asked = false, first_shown = false;
+  // The parts of the picture changed since the canvas was last drawn, as [x, y, w, h]: only
+  // they are converted and drawn, so that a flight's frame costs the few pixels it changes.
+  var unsent = [];
 
   // Seconds since local midnight at load, so the program can seed its generator from the hour.
   var midnight = new Date();
@@ -54,14 +57,26 @@ var ballistics_page = (function () {
 
   function present() {
     frame_asked = false;
-    for (var i = 0; i < frame.length; ++i) image_words[i] = colours[frame[i] & 15];
-    small_context.putImageData(image, 0, 0);
+    var across = canvas.width / width, down = canvas.height / height;
     context.imageSmoothingEnabled = false;
-    context.drawImage(small, 0, 0, canvas.width, canvas.height);
+    for (var k = 0; k < unsent.length; ++k) {
+      var part = unsent[k], x = part[0], y = part[1], w = part[2], h = part[3];
+      for (var row = y; row < y + h; ++row)
+        for (var i = row * width + x, end = i + w; i < end; ++i) image_words[i] = colours[frame[i] & 15];
+      small_context.putImageData(image, 0, 0, x, y, w, h);
+      context.drawImage(small, x, y, w, h, x * across, y * down, w * across, h * down);
+    }
+    unsent = [];
     if (!first_shown) {
       first_shown = true;
       performance.mark('first picture');
     }
+  }
+
+  // The whole picture is drawn again, as after a change of size or of colours.
+  function present_whole() {
+    unsent = [[0, 0, width, height]];
+    present();
   }
 
   var root = document.documentElement, main = document.querySelector('main');
@@ -198,7 +213,7 @@ var ballistics_page = (function () {
     if (canvas.width !== width * across || canvas.height !== height * down) {
       canvas.width = width * across;
       canvas.height = height * down;
-      if (first_shown) present();
+      if (first_shown) present_whole();
     }
   }
   window.addEventListener('resize', layout);
@@ -293,7 +308,7 @@ var ballistics_page = (function () {
     projector = !projector;
     colours = palettes[projector ? 1 : 0];
     palette_switch.setAttribute('aria-pressed', String(projector));
-    if (first_shown) present();
+    if (first_shown) present_whole();
   }
 
   // The pad shows by itself where the device has no keyboard, and on the pupil's asking.
@@ -340,8 +355,21 @@ var ballistics_page = (function () {
         }
       });
     },
-    show: function (pixels) {
-      frame.set(pixels);
+    // Takes the part x, y, w × h of the picture, or all of it when no part is given.
+    show: function (pixels, x, y, w, h) {
+      if (x === undefined) {
+        x = y = 0;
+        w = width;
+        h = height;
+      }
+      if (w === width) {
+        frame.set(pixels.subarray(y * width, (y + h) * width), y * width);
+      } else {
+        for (var row = y; row < y + h; ++row)
+          frame.set(pixels.subarray(row * width + x, row * width + x + w), row * width + x);
+      }
+      unsent.push([x, y, w, h]);
+      if (unsent.length > 64) unsent = [[0, 0, width, height]];
       if (!frame_asked) {
         frame_asked = true;
         requestAnimationFrame(present);

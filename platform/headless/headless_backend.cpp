@@ -41,10 +41,14 @@ void headless_backend::advance_to(double time) {
     clock = std::max(clock, time);
 }
 
-// Only the rows that changed are copied: most pictures differ from the last in a few rows, where
-// a shell or a target moved, and a whole copy at every step would be most of a run's work.
-void headless_backend::show(const framebuffer& pixels) {
-    for (std::size_t at = 0; at < pixels.size(); at += screen_width)
-        if (std::memcmp(&pixels[at], &shown[at], screen_width) != 0)
-            std::memcpy(&shown[at], &pixels[at], screen_width);
+// Only what the drawing calls changed is copied: most pictures differ from the last in a few
+// short spans, where a shell or a target moved, and a whole copy or comparison at every step
+// would be most of a run's work.
+void headless_backend::show(const framebuffer& pixels, const changed_rows& changed) {
+    for (int y = changed.top; y < changed.bottom; ++y) {
+        const changed_rows::span& s = changed.rows[std::size_t(y)];
+        if (s.first >= s.last) continue;
+        const std::size_t at = std::size_t(y) * screen_width + std::size_t(s.first);
+        std::memcpy(&shown[at], &pixels[at], std::size_t(s.last - s.first));
+    }
 }

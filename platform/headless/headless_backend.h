@@ -8,7 +8,7 @@ class headless_backend final : public backend {
   public:
     headless_backend(key_script script, double settle);
 
-    void show(const framebuffer& pixels) override;
+    void show(const framebuffer& pixels, const changed_rows& changed) override;
     void deliver_keys(key_buffer& keys) override;
     double now() override { return clock; }
     void wait(double deadline) override;

@@ -1,5 +1,6 @@
 #include "platform/window/sdl_backend.h"
 
+#include "platform/changed_bands.h"
 #include "platform/cp866.h"
 #include "platform/new_picture_file.h"
 #include "platform/palette.h"
@@ -10,13 +11,14 @@
 #include "platform/window/window_icon.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <langinfo.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -79,8 +82,9 @@ double seconds_since_midnight() {
 // SIGTERM, SIGINT (Ctrl+C in a terminal) and SIGHUP (the terminal closed) end the program as
 // closing the window does, with status 0 and a picture being saved finished first. A
 // thread of their own takes them and posts a quit event, which wakes a wait on the event queue
-// at once; a signal handler could post nothing safely, and a flag it set could be missed by a
-// wait that had just begun. Blocked before SDL starts, so that no thread of SDL's takes them.
+// at once (a near deadline's wait on the X connection ends by itself within 50 ms); a signal
+// handler could post nothing safely, and a flag it set could be missed by a wait that had just
+// begun. Blocked before SDL starts, so that no thread of SDL's takes them.
 void signals_as_quit_events() {
     sigset_t set;
     sigemptyset(&set);
@@ -99,65 +103,34 @@ void signals_as_quit_events() {
     }).detach();
 }
 
-// The rows that differ between two pictures, in bands of adjacent rows, each as wide as the
-// changes in its rows: a shell and a target a few rows apart make two small bands.
-std::vector<screen_rect> changed_bands(const framebuffer& now, const framebuffer& before) {
-    std::vector<screen_rect> bands;
-    for (int y = 0; y < screen_height; ++y) {
-        const std::uint8_t* a = &now[std::size_t(y) * screen_width];
-        const std::uint8_t* b = &before[std::size_t(y) * screen_width];
-        if (std::memcmp(a, b, screen_width) == 0) continue;
-        int first = 0, last = screen_width - 1;
-        while (a[first] == b[first]) ++first;
-        while (a[last] == b[last]) --last;
-        screen_rect* band = bands.empty() ? nullptr : &bands.back();
-        if (band && band->y + band->h == y) {
-            const int right = std::max(band->x + band->w, last + 1);
-            band->x = std::min(band->x, first);
-            band->w = right - band->x;
-            ++band->h;
-        } else {
-            bands.push_back({first, y, last - first + 1, 1});
-        }
-    }
-    // A page of text makes many bands; one box round them all costs less to send.
-    constexpr std::size_t most_bands = 8;
-    if (bands.size() > most_bands) {
-        screen_rect all = bands.front();
-        int right = 0;
-        for (const screen_rect& band : bands) {
-            all.x = std::min(all.x, band.x);
-            right = std::max(right, band.x + band.w);
-        }
-        all.w = right - all.x;
-        all.h = bands.back().y + bands.back().h - all.y;
-        bands.assign(1, all);
-    }
-    return bands;
-}
-
 // The window is drawn in software, straight into the window's own surface: the sharp scaling
 // and the palette in one pass, and only the part of the picture that changed since the last
-// frame. That costs little and the same on every machine, needs no graphics driver, and keeps
-// the start quick and the process small.
+// frame, as the drawing calls noted it. That costs little and the same on every machine, needs no
+// graphics driver, and keeps the start quick and the process small.
 class sdl_backend final : public backend {
   public:
     sdl_backend(SDL_Window* w, const window_settings& settings)
         : window(w), palette(settings.projector ? &projector_palette : &ega_palette),
           whole_multiples(settings.integer_scale), title_asked(settings.title),
-          start_counter(SDL_GetPerformanceCounter()), start_of_day(seconds_since_midnight()) {}
+          x_connection(x_connection_of(w)), start_counter(SDL_GetPerformanceCounter()),
+          start_of_day(seconds_since_midnight()) {}
 
     ~sdl_backend() override {
         SDL_DestroyWindow(window);
         SDL_Quit();
     }
 
-    // The picture is only kept here; it is drawn when a frame is due, at most 60 times a
-    // second however often an animation changes it.
-    void show(const framebuffer& pixels) override {
-        frame = pixels;
+    // The picture is only kept here, its changes copied; it is drawn when a frame is due and
+    // the program waits, at most 60 times a second however often an animation changes it.
+    void show(const framebuffer& pixels, const changed_rows& changed) override {
+        for (int y = changed.top; y < changed.bottom; ++y) {
+            const changed_rows::span& s = changed.rows[std::size_t(y)];
+            if (s.first >= s.last) continue;
+            const std::size_t at = std::size_t(y) * screen_width + std::size_t(s.first);
+            std::memcpy(&frame[at], &pixels[at], std::size_t(s.last - s.first));
+        }
+        unsent.add(changed);
         present_pending = true;
-        present_if_due();
     }
 
     void deliver_keys(key_buffer& keys) override {
@@ -171,30 +144,60 @@ class sdl_backend final : public backend {
                                   double(SDL_GetPerformanceFrequency());
     }
 
-    // Sleeps on the event queue until the deadline or the next frame, whichever comes first:
-    // a key, the window manager or a signal wakes it at once, and nothing else does.
+    // Sleeps until the deadline or the next frame: a key or the window manager wakes it at once,
+    // a signal soon after, and nothing else does. Nothing the program draws is seen before the next
+    // frame, so a deadline that comes sooner is met at that frame: an animation's steps are
+    // taken together just before the frame that shows them, and the window wakes once a frame
+    // rather than at every step as well. The frame is drawn only once the program has caught up
+    // and waits for a later deadline, so it shows every step due by then, as it would have if
+    // each step had been taken on time.
     void wait(double deadline) override {
         for (;;) {
             pump();
-            present_if_due();
             const double time = now();
-            if (!pending.empty() || time >= deadline) return;
-            double until = present_pending ? std::min(deadline, next_frame) : deadline;
-            if (title_message_until > 0) until = std::min(until, title_message_until);
-            // The queue counts its timeout in whole milliseconds of its own clock, and may
-            // wake one late; the last two are slept out, so that frames keep an even pace.
-            const double ms = (until - time) * 1000;
-            if (ms < 2) {
-                std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+            if (!pending.empty() || time >= std::max(deadline, next_frame)) return;
+            if (present_pending && time >= next_frame) {
+                render();
+                // Sending the frame may have brought events into the queue.
                 continue;
             }
-            const int timeout = until == until_key ? -1 : int(std::min(ms - 1, double(INT_MAX)));
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, timeout)) handle(event);
+            double until = present_pending ? next_frame : std::max(deadline, next_frame);
+            if (title_message_until > 0) until = std::min(until, title_message_until);
+            sleep_until(until, time);
         }
     }
 
   private:
+    // The X server's connection, where every event the window can get arrives, or -1 on other
+    // window systems.
+    static int x_connection_of(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+        return ConnectionNumber(info.info.x11.display);
+    }
+
+    // A wait on SDL's queue counts whole milliseconds of its own clock, whose ticks do not
+    // fall on the program's, and so wakes up to one early, to sleep the rest out once more. A
+    // near deadline is rather waited for on the X connection itself, to the nanosecond: once,
+    // at the deadline. A signal's quit event only wakes SDL's own wait, so a far or endless one
+    // is left to SDL, up to the last stretch.
+    void sleep_until(double until, double time) {
+        constexpr double near_seconds = 0.05;
+        const double left = until - time;
+        if (x_connection >= 0 && left < near_seconds) {
+            const long nanoseconds = std::max(0L, std::lround(left * 1e9));
+            const timespec timeout{nanoseconds / 1000000000L, nanoseconds % 1000000000L};
+            pollfd connection{x_connection, POLLIN, 0};
+            ppoll(&connection, 1, &timeout, nullptr);
+            return;
+        }
+        const double ms = (left - (x_connection >= 0 ? near_seconds / 2 : 0)) * 1000;
+        const int timeout = until == until_key ? -1 : int(std::min(std::ceil(ms), double(INT_MAX)));
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, timeout)) handle(event);
+    }
+
     void pump() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event);
@@ -305,10 +308,6 @@ class sdl_backend final : public backend {
         title_message_until = now() + title_message_seconds;
     }
 
-    void present_if_due() {
-        if (present_pending && now() >= next_frame) render();
-    }
-
     // The window system kept what was drawn; it only has to be sent again.
     void expose() {
         if (present_pending || whole) {
@@ -328,6 +327,8 @@ class sdl_backend final : public backend {
         if (!surface) return;
         const screen_rect target = picture_rect(surface->w, surface->h, whole_multiples);
         if (surface != drawn_on || target != drawn_at || palette != drawn_in) whole = true;
+        if (!scaler || scaler->width() != target.w || scaler->height() != target.h)
+            scaler.emplace(target.w, target.h);
         const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                             surface->format->format == SDL_PIXELFORMAT_ARGB8888;
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -343,13 +344,14 @@ class sdl_backend final : public backend {
         std::vector<screen_rect> parts;
         if (whole) {
             SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-            parts.push_back(sharp_scale_part(frame, *palette, target.w, target.h,
-                                             {0, 0, screen_width, screen_height}, out, pitch));
+            parts.push_back(scaler->scale_part(frame, *palette, {0, 0, screen_width, screen_height},
+                                               out, pitch));
+            drawn = frame;
         } else {
-            for (const screen_rect& band : changed_bands(frame, drawn))
-                parts.push_back(
-                    sharp_scale_part(frame, *palette, target.w, target.h, band, out, pitch));
+            for (const screen_rect& band : changed_bands(really_changed()))
+                parts.push_back(scaler->scale_part(frame, *palette, band, out, pitch));
         }
+        unsent.clear();
         std::vector<SDL_Rect> rects;
         for (const screen_rect& part : parts) {
             const SDL_Rect rect{target.x + part.x, target.y + part.y, part.w, part.h};
@@ -366,12 +368,30 @@ class sdl_backend final : public backend {
             SDL_UpdateWindowSurface(window);
         else if (!rects.empty())
             SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
-        drawn = frame;
         drawn_on = surface;
         drawn_at = target;
         drawn_in = palette;
         whole = false;
         present_pending = false;
+    }
+
+    // What of the changes since the last frame still differs from what the window shows: a
+    // target erased and drawn again in the same place between two frames is no change. The
+    // window's copy is brought up to date with them.
+    const changed_rows& really_changed() {
+        narrowed.clear();
+        for (int y = unsent.top; y < unsent.bottom; ++y) {
+            const changed_rows::span& s = unsent.rows[std::size_t(y)];
+            const std::uint8_t* a = &frame[std::size_t(y) * screen_width];
+            std::uint8_t* b = &drawn[std::size_t(y) * screen_width];
+            int first = s.first, last = s.last;
+            while (first < last && a[first] == b[first]) ++first;
+            while (last > first && a[last - 1] == b[last - 1]) --last;
+            if (first >= last) continue;
+            std::memcpy(b + first, a + first, std::size_t(last - first));
+            narrowed.add(y, first, last);
+        }
+        return narrowed;
     }
 
     SDL_Window* window;
@@ -384,6 +404,9 @@ class sdl_backend final : public backend {
     const std::string* title_asked;
     std::string title = lesson_title;
     framebuffer frame{};
+    // Where `frame` has changed since the last frame was drawn.
+    changed_rows unsent;
+    changed_rows narrowed;
     // What the window shows, where, on which surface and in which colours, so that a frame
     // redraws only changes.
     framebuffer drawn{};
@@ -392,12 +415,14 @@ class sdl_backend final : public backend {
     const std::uint32_t (*drawn_in)[16] = nullptr;
     // The window must be drawn whole: at first, and after a change of size or mode.
     bool whole = true;
+    std::optional<sharp_scaler> scaler;
     // The picture in ARGB for a surface of another pixel format, to be converted into it.
     std::vector<std::uint32_t> converted;
     std::deque<key_press> pending;
     // True from the start, so the window is black before the first picture comes.
     bool present_pending = true;
     double next_frame = -1;
+    int x_connection;
     std::uint64_t start_counter;
     double start_of_day;
 };

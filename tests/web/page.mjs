@@ -17,11 +17,12 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const installed = (name) =>
   execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
 
-export async function launch() {
+export async function launch(options = {}) {
   return chromium.launch({
     executablePath: installed('chromium'),
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
+    ...options,
   });
 }
 
@@ -42,10 +43,10 @@ export async function open_page(browser, options = {}, hash = '') {
 function count_pictures() {
   const show = ballistics_page.show;
   window.shown = { count: 0, last: performance.now() };
-  ballistics_page.show = (pixels) => {
+  ballistics_page.show = (pixels, ...part) => {
     shown.count += 1;
     shown.last = performance.now();
-    show(pixels);
+    show(pixels, ...part);
   };
 }
 

@@ -1,0 +1,33 @@
+#include "platform/changed_bands.h"
+
+#include <algorithm>
+
+std::vector<screen_rect> changed_bands(const changed_rows& changed) {
+    std::vector<screen_rect> bands;
+    for (int y = changed.top; y < changed.bottom; ++y) {
+        const changed_rows::span& s = changed.rows[std::size_t(y)];
+        if (s.first >= s.last) continue;
+        screen_rect* band = bands.empty() ? nullptr : &bands.back();
+        if (band && band->y + band->h == y) {
+            const int right = std::max(band->x + band->w, int(s.last));
+            band->x = std::min(band->x, int(s.first));
+            band->w = right - band->x;
+            ++band->h;
+        } else {
+            bands.push_back({s.first, y, s.last - s.first, 1});
+        }
+    }
+    constexpr std::size_t most_bands = 8;
+    if (bands.size() > most_bands) {
+        screen_rect all = bands.front();
+        int right = 0;
+        for (const screen_rect& band : bands) {
+            all.x = std::min(all.x, band.x);
+            right = std::max(right, band.x + band.w);
+        }
+        all.w = right - all.x;
+        all.h = bands.back().y + bands.back().h - all.y;
+        bands.assign(1, all);
+    }
+    return bands;
+}

@@ -1,0 +1,138 @@
+#include "platform/changed_bands.h"
+#include "screen/graphics.h"
+#include "screen/text.h"
+#include "tests/support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A picture with something everywhere, so that every call below both paints and overpaints.
+void busy_picture() {
+    set_world_window(-50, 50, 50, -50);
+    for (int i = 0; i < 10; ++i) fill_box({-50.f + 10 * i, 50}, {-45.f + 10 * i, -50}, i + 1);
+    draw_circle({0, 0}, 20, 15);
+    locate(3, 5);
+    print_text("Баллистика");
+}
+
+// The pixels that differ between two pictures and lie outside the changed rows.
+int changes_not_noted(const framebuffer& before, const framebuffer& after,
+                      const changed_rows& changed) {
+    int missed = 0;
+    for (int y = 0; y < screen_height; ++y) {
+        const changed_rows::span& s = changed.rows[std::size_t(y)];
+        const bool in_rows = y >= changed.top && y < changed.bottom;
+        for (int x = 0; x < screen_width; ++x) {
+            const std::size_t at = std::size_t(y) * screen_width + std::size_t(x);
+            if (before[at] != after[at] && !(in_rows && x >= s.first && x < s.last)) ++missed;
+        }
+    }
+    return missed;
+}
+
+} // namespace
+
+// A change the drawing calls fail to note never reaches the screen: the backends send on only
+// what was noted.
+TEST(changed_rows, every_drawing_call_notes_each_pixel_it_changes) {
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } cases[] = {
+        {"line",
+         [] {
+             draw_line({-60, 40}, {55, -45}, 12);
+         }},
+        {"box",
+         [] {
+             draw_box({-30, 30}, {60, -10}, 0);
+         }},
+        {"filled box",
+         [] {
+             fill_box({-70, 10}, {70, -70}, 2);
+         }},
+        {"circle",
+         [] {
+             draw_circle({45, 0}, 12, 9, 2);
+         }},
+        {"flood fill",
+         [] {
+             flood_fill({0, 0}, 4, 15);
+         }},
+        {"point and erase",
+         [] {
+             plot_point({48, 48}, 14), erase_point({-48, -48});
+         }},
+        {"pen path", [] { draw_pen_path("c14r5d5l10u20"); }},
+        {"text", [] { locate(25, 75), print_text("конец строки"); }},
+        {"scrolling", [] { locate(24, 1), print_line("прокрутка"), print_line("ещё"); }},
+        {"clear", [] { clear_screen(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        framebuffer before{}, after{};
+        changed_rows noted;
+        run_scripted(
+            [&] {
+                busy_picture();
+                show_if_changed();
+                before = the_display().pixels;
+                c.draw();
+                after = the_display().pixels;
+                noted = the_display().changed;
+                show_if_changed();
+            },
+            "");
+        EXPECT_TRUE(before != after);
+        EXPECT_EQ(changes_not_noted(before, after, noted), 0);
+        const auto& shown = dynamic_cast<headless_backend&>(*the_display().platform).last_shown();
+        EXPECT_TRUE(shown == after);
+    }
+}
+
+TEST(changed_rows, a_fresh_display_shows_its_first_picture_whole) {
+    run_scripted([] { fill_box({-50, 50}, {50, -50}, 5); }, "");
+    show_if_changed();
+    backend& platform = *the_display().platform;
+    attach_display(platform);
+    plot_point({0, 0}, 3);
+    show_if_changed();
+    EXPECT_TRUE(dynamic_cast<headless_backend&>(platform).last_shown() == the_display().pixels);
+}
+
+TEST(changed_bands, gathers_adjacent_rows_and_boxes_many_bands_in_one) {
+    const struct {
+        const char* name;
+        std::vector<screen_rect> spans; // one row each: x, y, width
+        std::vector<screen_rect> bands;
+    } cases[] = {
+        {"nothing", {}, {}},
+        {"one pixel", {{5, 7, 1, 1}}, {{5, 7, 1, 1}}},
+        {"adjacent rows, as wide as both", {{10, 3, 4, 1}, {8, 4, 2, 1}}, {{8, 3, 6, 2}}},
+        {"a gap of a row splits", {{10, 3, 4, 1}, {10, 5, 4, 1}}, {{10, 3, 4, 1}, {10, 5, 4, 1}}},
+        {"nine bands become one box",
+         {{0, 0, 1, 1},
+          {1, 2, 1, 1},
+          {2, 4, 1, 1},
+          {3, 6, 1, 1},
+          {4, 8, 1, 1},
+          {5, 10, 1, 1},
+          {6, 12, 1, 1},
+          {7, 14, 1, 1},
+          {639, 349, 1, 1}},
+         {{0, 0, 640, 350}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        changed_rows changed;
+        for (const screen_rect& s : c.spans) changed.add(s.y, s.x, s.x + s.w);
+        EXPECT_EQ(changed_bands(changed), c.bands);
+        changed.clear();
+        EXPECT_TRUE(changed.empty());
+        EXPECT_TRUE(changed_bands(changed).empty());
+    }
+}
