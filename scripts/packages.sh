@@ -14,8 +14,9 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     package_packages="$build_packages dpkg-dev file rpm"
 fi
-package_test_packages="lintian rpmlint libsdl2-dev desktop-file-utils appstream man-db xvfb xauth
-    xdotool"
+# The checks read the .rpm with rpm itself, which rpmlint does not bring.
+package_test_packages="lintian rpmlint rpm file dpkg-dev libsdl2-dev desktop-file-utils appstream
+    man-db xvfb xauth xdotool"
 web_packages="cmake ninja-build emscripten python3"
 web_test_packages="chromium firefox-esr webkit2gtk-driver xvfb xauth libxml2-utils"
 # A node of another origin brings its own npm, which Debian's npm package would conflict with.
