@@ -14,9 +14,10 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     package_packages="$build_packages dpkg-dev file rpm"
 fi
-# The checks read the .rpm with rpm itself, which rpmlint does not bring.
+# The checks read the .rpm with rpm itself, which rpmlint does not bring; the packages are built
+# again in two clones made with git.
 package_test_packages="lintian rpmlint rpm file dpkg-dev libsdl2-dev desktop-file-utils appstream
-    man-db xvfb xauth xdotool"
+    man-db xvfb xauth xdotool git"
 web_packages="cmake ninja-build emscripten python3"
 web_test_packages="chromium firefox-esr webkit2gtk-driver xvfb xauth libxml2-utils"
 # A node of another origin brings its own npm, which Debian's npm package would conflict with.
