@@ -331,11 +331,13 @@ var ballistics_page = (function () {
     teacher: ballistics_teacher.ask_cards
   };
   // After a press the focus goes back to the lesson, so the next Enter or Space is the lesson's.
+  // It leaves the button before the press, so that a dialog the press opens gives it back to the
+  // lesson, not to the button, when it closes.
   bar.addEventListener('click', function (e) {
     var button = e.target.closest('button');
     if (!button || !Object.prototype.hasOwnProperty.call(buttons, button.id)) return;
-    buttons[button.id]();
     button.blur();
+    buttons[button.id]();
   });
   pad.addEventListener('click', function (e) {
     var button = e.target.closest('button');
