@@ -4,12 +4,8 @@ set -uo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() { # description, then the test command
-    local what=$1
-    shift
-    if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/checks.sh"
 
 # A screenshot of the menu: a 640 x 350 PNG, and the text dump of the same screen.
 "$program" --headless --keys 'Space wait:3' --settle 0 --screenshot "$work/menu.png" --dump-text >"$work/menu.txt"

@@ -19,12 +19,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-check() { # description, then the test command
-    local what=$1
-    shift
-    if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
+# shellcheck source=tests/checks.sh
+source tests/checks.sh
 export LC_ALL=C.UTF-8
 
 # The one warning left is explained in the README: the package closes no Debian bug, since it

@@ -11,12 +11,8 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() { # description, then the test command
-    local what=$1
-    shift
-    if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
+# shellcheck source=tests/checks.sh
+source tests/checks.sh
 # The clones share this clone's chroot, which is not part of what is compared.
 export BALLISTICS_CHROOTS=$PWD/build-package/chroots
 for clone in first second/one/level/deeper; do
