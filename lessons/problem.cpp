@@ -92,18 +92,22 @@ float demonstration_step(const problem& p) {
     return float(float(answer_speed(p)) / 100.0);
 }
 
-bool trial_hits(const problem& p, float v) {
+trial_end fly_trial(const problem& p, float v) {
     const float d = float(v / 100.0);
     float t = 0.01f;
     float xt = -30 + p.distance;
     for (;;) {
         const world_point shell = shell_position(p, t);
         xt = xt + d;
-        if (trial_hit(shell, xt)) return true;
+        if (trial_hit(shell, xt)) return {true, shell};
         // Below the target's bottom on the way down, the shell can meet it no more.
-        if (shell.y < -44.5) return false;
+        if (shell.y < -44.5) return {false, shell};
         t = t + 0.01f;
     }
+}
+
+bool trial_hits(const problem& p, float v) {
+    return fly_trial(p, v).hit;
 }
 
 bool trial_hit(world_point shell, float target_left) {

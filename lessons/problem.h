@@ -57,7 +57,16 @@ double answer_speed(const problem& p);
 // trial at the answer would move it; the book's own demonstration keeps its round 10 m/s.
 float demonstration_step(const problem& p);
 
-// The trial shot's own judgement of a target speed v, flown step by step without drawing.
+// How the trial shot at a target speed v ends, flown step by step without drawing: whether it
+// hits, and the shell in the step that decides it (the hit, or the first step below the target's
+// bottom on the way down).
+struct trial_end {
+    bool hit;
+    world_point shell;
+};
+trial_end fly_trial(const problem& p, float v);
+
+// The trial shot's own judgement of a target speed v.
 bool trial_hits(const problem& p, float v);
 
 // Whether the shell at this step is in the target whose left edge is at target_left: the trial

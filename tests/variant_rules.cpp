@@ -8,19 +8,6 @@ bool whole_in(float value, int low, int high) {
     return value == std::floor(value) && value >= low && value <= high;
 }
 
-// The step in which the trial at speed v hits, as the trial flies it.
-world_point trial_hit_point(const problem& p, float v) {
-    const float d = float(v / 100.0);
-    float t = 0.01f;
-    float xt = -30 + p.distance;
-    for (;;) {
-        const world_point shell = shell_position(p, t);
-        xt = xt + d;
-        if (trial_hit(shell, xt) || shell.y < -44.5) return shell;
-        t = t + 0.01f;
-    }
-}
-
 } // namespace
 
 bool demonstration_hits(const problem& p) {
@@ -57,7 +44,7 @@ std::vector<std::string> variant_faults(const problem& p) {
     const float shift = landing_shift(p);
     if (-5 + shift <= -25 || 20 + shift >= 45)
         faults.push_back("the landing zone leaves the plain");
-    const float hit_x = trial_hit_point(p, float(answer)).x;
+    const float hit_x = fly_trial(p, float(answer)).shell.x;
     if (hit_x - 8 < -5 + shift || hit_x + 8 > 20 + shift)
         faults.push_back("the explosion reaches out of the landing zone");
     return faults;
