@@ -7,9 +7,8 @@ import { join, resolve } from 'node:path';
 
 process.env.BALLISTICS_PAGE = resolve(process.argv[2] ?? 'build-web/ballistics.html');
 const folder = process.argv[3] ?? 'docs';
-const { launch, open_page, play, settle } = await import('../tests/web/page.mjs');
+const { launch, open_page, play, trial_on_pad } = await import('../tests/web/page.mjs');
 
-const sleep = (s) => new Promise((r) => setTimeout(r, s * 1000));
 const browser = await launch();
 try {
   {
@@ -26,14 +25,7 @@ try {
     const { page, context } = await open_page(browser,
       { viewport: { width, height }, hasTouch: true, isMobile: true });
     const tap = (key) => page.tap(`#pad button[data-key="${key}"]`);
-    await tap(' ');
-    await sleep(3.5);
-    await tap('ArrowDown');
-    await tap('Enter');
-    await sleep(1);
-    for (const key of ['1', '0', '.', '5', '9', 'Enter']) await tap(key);
-    await sleep(4);
-    await settle(page);
+    await trial_on_pad(page, tap, ['1', '0', '.', '5', '9']);
     await page.screenshot({ path: join(folder, name) });
     await context.close();
   }

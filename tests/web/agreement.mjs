@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { engines, play, settle, compare_canvas, program } from './page.mjs';
+import { engines, play, settle, compare_canvas, program, trial_on_pad } from './page.mjs';
 
 // Symbols the reader finds in cells the picture fills with graphics and the text leaves blank.
 const drawn_symbols = 'Vα0²√∠°';
@@ -42,7 +42,6 @@ export const closing = scripts.find((s) => s.name.includes('closing'));
 
 const reader_lines = (page) =>
   page.evaluate(() => [...document.querySelectorAll('#reader > div')].map((l) => l.textContent));
-const sleep = (s) => new Promise((r) => setTimeout(r, s * 1000));
 
 export function agreement_tests(name, { pad_trial = true } = {}) {
   let engine;
@@ -108,14 +107,7 @@ export function agreement_tests(name, { pad_trial = true } = {}) {
     try {
       await page.click('#pad-switch');
       const click = (key) => page.click(`#pad button[data-key="${key}"]`);
-      await click(' ');
-      await sleep(3.5);
-      await click('ArrowDown');
-      await click('Enter');
-      await sleep(1);
-      for (const key of ['1', '0', '.', '5', '8', 'Backspace', '9', 'Enter']) await click(key);
-      await sleep(4);
-      await settle(page);
+      await trial_on_pad(page, click, ['1', '0', '.', '5', '8', 'Backspace', '9']);
       assert.equal((await compare_canvas(page, want.png)).difference, null);
       assert.equal((await reader_lines(page))[25], 'снаряд попал в мишень');
       assert.deepEqual(page.errors(), []);

@@ -4,7 +4,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { launch, open_page, reader_lines, play, settle, compare_canvas } from './page.mjs';
+import { launch, open_page, reader_lines, play, settle, compare_canvas, trial_on_pad }
+  from './page.mjs';
 import { headless, scripts, hit, closing } from './agreement.mjs';
 
 let browser;
@@ -121,14 +122,7 @@ test('a tablet shows the pad by itself, its keys a finger wide, and plays a tria
         'a key over the picture');
     }
     const tap = (key) => page.tap(`#pad button[data-key="${key}"]`);
-    await tap(' ');
-    await sleep(3.5);
-    await tap('ArrowDown');
-    await tap('Enter');
-    await sleep(1);
-    for (const key of ['1', '0', '.', '5', '8', 'Backspace', '9', 'Enter']) await tap(key);
-    await sleep(4);
-    await settle(page);
+    await trial_on_pad(page, tap, ['1', '0', '.', '5', '8', 'Backspace', '9']);
     assert.equal((await compare_canvas(page, want.png)).difference, null);
     assert.ok((await reader_lines(page))[25] === 'снаряд попал в мишень');
     // Esc on the pad leaves the trial for the menu.

@@ -69,6 +69,19 @@ export async function play(page, script, quiet = 1.5) {
   await settle(page, quiet);
 }
 
+// Plays a trial on the pad from the title scene, each key through `press` (a tap or a click): to
+// the menu, the brief statement, then the speed's keys and Enter; and settles once it has flown.
+export async function trial_on_pad(page, press, speed_keys) {
+  await press(' ');
+  await sleep(3500);
+  await press('ArrowDown');
+  await press('Enter');
+  await sleep(1000);
+  for (const key of [...speed_keys, 'Enter']) await press(key);
+  await sleep(4000);
+  await settle(page);
+}
+
 export async function settle(page, quiet = 1.5) {
   await page.waitForFunction((q) => performance.now() - shown.last > q * 1000, quiet,
     { timeout: 30000, polling: 100 });
