@@ -3,7 +3,7 @@
 #include "platform/browser/browser_backend.h"
 #include "platform/browser/lms_link.h"
 #include "platform/browser/teacher_page.h"
-#include "program/cards.h"
+#include "teacher/cards.h"
 #include "program/screens.h"
 #include "screen/description.h"
 #include "screen/display.h"

@@ -2,7 +2,7 @@
 
 #include "lessons/problem.h"
 #include "platform/printable.h"
-#include "program/pupil_ids.h"
+#include "teacher/pupil_ids.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "program/screens.h"
-#include "program/variant_range.h"
+#include "teacher/variant_range.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"

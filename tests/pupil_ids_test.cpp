@@ -1,7 +1,7 @@
 #include "lessons/variant_for_id.h"
-#include "program/answer_key.h"
+#include "teacher/answer_key.h"
 #include "program/options.h"
-#include "program/pupil_ids.h"
+#include "teacher/pupil_ids.h"
 
 #include <gtest/gtest.h>
 

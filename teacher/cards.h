@@ -1,6 +1,6 @@
 #pragma once
 
-#include "program/variant_range.h"
+#include "teacher/variant_range.h"
 
 #include <string>
 #include <string_view>

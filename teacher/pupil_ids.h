@@ -1,6 +1,6 @@
 #pragma once
 
-#include "program/answer_key.h"
+#include "teacher/answer_key.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "program/answer_key.h"
+#include "teacher/answer_key.h"
 
 #include <cstdio>
 

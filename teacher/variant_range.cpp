@@ -1,4 +1,4 @@
-#include "program/variant_range.h"
+#include "teacher/variant_range.h"
 
 #include "lessons/problem.h"
 

@@ -1,4 +1,4 @@
-#include "program/pupil_ids.h"
+#include "teacher/pupil_ids.h"
 
 #include "lessons/variant_for_id.h"
 #include "platform/printable.h"

@@ -1,6 +1,6 @@
-#include "program/cards.h"
+#include "teacher/cards.h"
 
-#include "program/answer_key.h"
+#include "teacher/answer_key.h"
 
 namespace {
 

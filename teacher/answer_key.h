@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lessons/problem.h"
-#include "program/variant_range.h"
+#include "teacher/variant_range.h"
 
 #include <optional>
 #include <string>
