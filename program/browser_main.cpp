@@ -3,10 +3,10 @@
 #include "platform/browser/browser_backend.h"
 #include "platform/browser/lms_link.h"
 #include "platform/browser/teacher_page.h"
-#include "teacher/cards.h"
 #include "program/screens.h"
 #include "screen/description.h"
 #include "screen/display.h"
+#include "teacher/cards.h"
 
 #include <emscripten.h>
 

@@ -1,8 +1,8 @@
 #include "program/screens.h"
-#include "teacher/variant_range.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/text.h"
+#include "teacher/variant_range.h"
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "teacher/cards.h"
 
+#include "lessons/class_variants.h"
+#include "lessons/class_work.h"
 #include "teacher/answer_key.h"
 
 namespace {
@@ -35,9 +37,9 @@ th { font-weight: bold; background: #eee; }
 }
 )";
 
-// A card: its number @1, then V0, α, H and S.
-const char* const card_template = R"(<section class="card" aria-label="Вариант @1">
-<h2><span>Вариант @1</span><span class="lesson">Баллистика</span></h2>
+// A card: its heading @1 (the variant, or a class's pupil and variant), then V0, α, H and S.
+const char* const card_template = R"(<section class="card" aria-label="@1">
+<h2><span>@1</span><span class="lesson">Баллистика</span></h2>
 <p>ПУШКА, НАХОДЯЩАЯСЯ НА ВОЗВЫШЕНИИ, СТРЕЛЯЕТ ПО ТЕПЛОВОЗУ, ДВИЖУЩЕМУСЯ ПО РАВНИНЕ ОТ ПУШКИ.</p>
 <p class="given">ДАНО: СКОРОСТЬ СНАРЯДА <span class="quantity">V<sub>0</sub> = @2 м/с</span>, УГОЛ <span class="quantity">α = @3°</span>, ВЫСОТА ХОЛМА <span class="quantity">H = @4 м</span>, РАССТОЯНИЕ <span class="quantity">S = @5 м</span>.</p>
 <p>Определить скорость движения мишени, чтобы в неё попали.</p>
@@ -46,12 +48,13 @@ const char* const card_template = R"(<section class="card" aria-label="Вари�
 </section>
 )";
 
-// The key's sheet around its rows, for variants @1 to @2.
+// The key's sheet around its rows @3: its title @1, and a heading @2 for the pupils' numbers of
+// a class.
 const char* const key_template = R"(<section class="sheet key">
-<h1>Баллистика: ответы к вариантам @1–@2</h1>
+<h1>@1</h1>
 <p>Ответ — как на экране решения. «Попадание от … до …» — скорости мишени, набранные с точностью до 0,01 м/с, которые пробный выстрел урока засчитывает как попадание.</p>
 <table>
-<thead><tr><th>Вариант</th><th>H, м</th><th>V₀, м/с</th><th>α</th><th>S, м</th><th>Ответ, м/с</th><th>Попадание от, м/с</th><th>до, м/с</th></tr></thead>
+<thead><tr>@2<th>Вариант</th><th>H, м</th><th>V₀, м/с</th><th>α</th><th>S, м</th><th>Ответ, м/с</th><th>Попадание от, м/с</th><th>до, м/с</th></tr></thead>
 <tbody>
 @3</tbody>
 </table>
@@ -76,25 +79,30 @@ std::string filled(std::string_view text, const std::string (&values)[8], bool m
     return out;
 }
 
-std::string card(const problem& p) {
-    return filled(card_template,
-                  {std::to_string(p.variant), data_number(p.speed), std::to_string(p.angle),
-                   data_number(p.hill), data_number(p.distance)});
+std::string card(const problem& p, const std::string& heading) {
+    return filled(card_template, {heading, data_number(p.speed), std::to_string(p.angle),
+                                  data_number(p.hill), data_number(p.distance)});
 }
 
-std::string key_sheet(variant_range range) {
+// The key of variants, or of a class's pupils by their numbers.
+std::string key_sheet(variant_range range, int class_code) {
     std::string rows;
-    for (int v = range.first; v <= range.last; ++v) {
+    for (int n = range.first; n <= range.last; ++n) {
+        const int v = class_code ? class_variant(class_code, n) : n;
         const answer_key_row row = make_answer_key_row(v);
         const problem& p = row.data;
-        rows += filled(row_template,
+        if (class_code) rows += "<tr><td>" + std::to_string(n) + "</td>";
+        rows += filled(class_code ? row_template + 4 : row_template,
                        {std::to_string(v), data_number(p.hill), data_number(p.speed),
                         std::to_string(p.angle), data_number(p.distance), speed_text(row.answer),
                         row.lowest_hit ? speed_text(*row.lowest_hit) : "—",
                         row.highest_hit ? speed_text(*row.highest_hit) : "—"});
     }
-    return filled(key_template, {std::to_string(range.first), std::to_string(range.last), rows},
-                  true);
+    const std::string ends = std::to_string(range.first) + "–" + std::to_string(range.last);
+    const std::string title =
+        class_code ? "Баллистика: ответы класса " + std::to_string(class_code) + ", № " + ends
+                   : "Баллистика: ответы к вариантам " + ends;
+    return filled(key_template, {html_escaped(title), class_code ? "<th>№</th>" : "", rows}, true);
 }
 
 } // namespace
@@ -126,15 +134,36 @@ std::string html_escaped(std::string_view text) {
     return out;
 }
 
-std::string cards_page(variant_range range) {
+namespace {
+
+// The cards of variants, or of a class's pupils by their numbers.
+std::string page(variant_range range, int class_code) {
     std::string html = "<!doctype html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n";
-    html += filled("<title>Баллистика: карточки вариантов @1–@2</title>\n",
-                   {std::to_string(range.first), std::to_string(range.last)});
+    const std::string ends = std::to_string(range.first) + "–" + std::to_string(range.last);
+    html += "<title>" +
+            html_escaped(class_code ? "Баллистика: карточки класса " + std::to_string(class_code) +
+                                          ", № " + ends
+                                    : "Баллистика: карточки вариантов " + ends) +
+            "</title>\n";
     html += std::string("<style>\n") + page_style + "</style>\n</head>\n<body>\n";
     for (int first = range.first; first <= range.last; first += 4) {
         html += "<section class=\"sheet cards\">\n";
-        for (int v = first; v <= range.last && v < first + 4; ++v) html += card(variant_problem(v));
+        for (int n = first; n <= range.last && n < first + 4; ++n) {
+            html += class_code ? card(variant_problem(class_variant(class_code, n)),
+                                      pupil_caption(class_code, n))
+                               : card(variant_problem(n), "Вариант " + std::to_string(n));
+        }
         html += "</section>\n";
     }
-    return html + key_sheet(range) + "</body>\n</html>\n";
+    return html + key_sheet(range, class_code) + "</body>\n</html>\n";
+}
+
+} // namespace
+
+std::string cards_page(variant_range range) {
+    return page(range, 0);
+}
+
+std::string class_cards_page(int class_code, variant_range pupils) {
+    return page(pupils, class_code);
 }

@@ -85,7 +85,7 @@ TEST(pupil_ids, come_from_a_file_named_on_the_command_line) {
         {{"--answer-key-for", "/nonexistent/\x1b[2J"},
          "--answer-key-for /nonexistent/\\x1b[2J: No such file or directory"},
         {{"--answer-key-for", path.c_str(), "--answer-key", "1-3"},
-         "--answer-key, --answer-key-for and --cards are separate runs of the program"},
+         "--answer-key, --answer-key-for, --cards and --read-codes are separate runs of the program"},
         {{"--answer-key-for", path.c_str(), "--headless"},
          "--answer-key-for runs no lesson and takes no other options but --csv"},
     };
