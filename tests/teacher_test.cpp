@@ -1,9 +1,9 @@
 #include "lessons/lessons.h"
 #include "lessons/problem.h"
-#include "teacher/answer_key.h"
-#include "teacher/cards.h"
 #include "program/options.h"
 #include "program/screens.h"
+#include "teacher/answer_key.h"
+#include "teacher/cards.h"
 #include "tests/support.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +37,33 @@ TEST(teacher_options, are_checked) {
         {{"--cards", "1-4"}, "--cards needs a value"},
         {{"--cards", "1-4", ""}, "--cards needs a file name"},
         {{"--csv"}, "--csv goes with --answer-key, --answer-key-for or --read-codes"},
-        {{"--cards", "1-4", "a.html", "--csv"}, "--csv goes with --answer-key, --answer-key-for or --read-codes"},
+        {{"--cards", "1-4", "a.html", "--csv"},
+         "--csv goes with --answer-key, --answer-key-for or --read-codes"},
         {{"--answer-key", "1-4", "--cards", "1-4", "a.html"}, "separate runs"},
         {{"--answer-key", "1-4", "--headless"}, "takes no other options"},
         {{"--answer-key", "1-4", "--variant", "3"}, "takes no other options"},
         {{"--variant", "3", "--ask-variant"}, "given or asked for, not both"},
         {{"--fullscreen", "--cards", "1-4", "a.html"}, "takes no other options"},
+        {{"--class", "4821"}, nullptr},
+        {{"--class", "999999", "--pupil", "7", "--fullscreen"}, nullptr},
+        {{"--headless", "--class", "1000", "--pupil", "99"}, nullptr},
+        {{"--ask-class"}, nullptr},
+        {{"--class", "4821", "--answer-key", "1-30", "--csv"}, nullptr},
+        {{"--class", "4821", "--cards", "1-30", "a.html"}, nullptr},
+        {{"--read-codes", "4821", "-", "--csv"}, nullptr},
+        {{"--class", "999"}, "--class takes a class code of 4 to 6 digits, the first not 0: 999"},
+        {{"--class", "0999"}, "the first not 0: 0999"},
+        {{"--class", "1000000"}, "the first not 0: 1000000"},
+        {{"--class", "4821", "--pupil", "0"}, "--pupil takes a number in the class list"},
+        {{"--pupil", "7"}, "--pupil goes with --class"},
+        {{"--class", "4821", "--variant", "3"}, "the class gives each pupil's variant"},
+        {{"--ask-class", "--ask-variant"}, "the class gives each pupil's variant"},
+        {{"--ask-class", "--class", "4821"}, "given or asked for, not both"},
+        {{"--class", "4821", "--pupil", "3", "--answer-key", "1-3"}, "takes no other options"},
+        {{"--read-codes", "482", "-"}, "--read-codes takes a class code"},
+        {{"--read-codes", "4821"}, "--read-codes needs a value"},
+        {{"--read-codes", "4821", "-", "--class", "4821"}, "takes no other options but --csv"},
+        {{"--read-codes", "4821", "-", "--cards", "1-3", "a.html"}, "separate runs"},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"ballistics"};
