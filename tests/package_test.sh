@@ -71,7 +71,10 @@ key() { sed -n "/^\[${2:-Desktop Entry}\]/,/^\[/ s/^$1=//p" "$entry"; }
 check "the entry starts the installed program" test -x "$root/usr/bin/$(key Exec)"
 check "its second action asks for a variant" \
     test "$(key Actions)/$(key Name 'Desktop Action variant')/$(key Exec 'Desktop Action variant')" = \
-    "variant;/Баллистика: свой вариант/ballistics --ask-variant"
+    "variant;class;/Баллистика: свой вариант/ballistics --ask-variant"
+check "its third action asks for a class and a number" \
+    test "$(key Name 'Desktop Action class')/$(key Exec 'Desktop Action class')" = \
+    "Баллистика: работа класса/ballistics --ask-class"
 check "the entry is Russian with an English name" test "$(key Name)/$(key 'Name\[en\]')" = Баллистика/Ballistics
 icon=$(key Icon)
 wrong=$(for size in 16 32 48 64 128 256; do
