@@ -2,11 +2,10 @@
 
 #include "lessons/class_variants.h"
 #include "lessons/problem.h"
-#include "platform/printable.h"
 #include "teacher/result_code.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
 #include <optional>
 
 namespace {
@@ -114,7 +113,8 @@ std::string read_codes(int class_code, std::string_view text, key_format format)
         if (std::find(seen.begin(), seen.end(), spelling) != seen.end()) continue;
         seen.push_back(spelling);
         const decoded_result got = decode_result(class_code, written);
-        const std::string shown = printable(written);
+        // Letters, digits, dashes and blanks only, as found.
+        const std::string& shown = written;
         switch (got.reading) {
         case code_reading::read:
             rows.push_back({got.result, ""});
@@ -130,17 +130,12 @@ std::string read_codes(int class_code, std::string_view text, key_format format)
             break;
         }
     }
-    std::map<int, int> codes_of_pupil;
+    std::array<int, last_pupil + 1> codes_of_pupil{};
     for (const row& r : rows)
         if (r.result) ++codes_of_pupil[r.result->pupil];
     for (row& r : rows)
         if (r.result && codes_of_pupil[r.result->pupil] > 1)
             r.note = "у номера " + std::to_string(r.result->pupil) + " разные коды";
-    // By number, the codes that do not read last; a number's codes in the order pasted.
-    std::stable_sort(rows.begin(), rows.end(), [](const row& a, const row& b) {
-        return (a.result ? a.result->pupil : 100) < (b.result ? b.result->pupil : 100);
-    });
-
     const bool csv = format == key_format::csv;
     const char* const headings[] = {" №",    "вариант", "попал", "выстрелов", "первая скорость",
                                     "ответ", "минут"};
@@ -151,31 +146,34 @@ std::string read_codes(int class_code, std::string_view text, key_format format)
         for (const char* h : headings) out += std::string(h) + "  ";
         out += "замечание\n";
     }
-    for (const row& r : rows) {
-        std::string fields[7];
-        if (r.result) {
-            const pupil_result& p = *r.result;
-            const int variant = class_variant(class_code, p.pupil);
-            const auto counted = [&](int n, int most) {
-                return std::to_string(n) + (n == most && !csv ? "+" : "");
-            };
-            fields[0] = std::to_string(p.pupil);
-            fields[1] = std::to_string(variant);
-            fields[2] = csv ? (p.hit ? "1" : "0") : (p.hit ? "да" : "нет");
-            fields[3] = counted(p.shots, most_counted_shots);
-            fields[4] = csv && !p.first_speed ? "" : speed_or_dash(p.first_speed);
-            fields[5] = speed_text(answer_speed(variant_problem(variant)));
-            fields[6] = counted(p.minutes, most_counted_minutes);
+    // By number, a number's codes in the order pasted, then the codes that do not read.
+    for (int pupil = 1; pupil <= last_pupil + 1; ++pupil)
+        for (const row& r : rows) {
+            if ((r.result ? r.result->pupil : last_pupil + 1) != pupil) continue;
+            std::string fields[7];
+            if (r.result) {
+                const pupil_result& p = *r.result;
+                const int variant = class_variant(class_code, p.pupil);
+                const auto counted = [&](int n, int most) {
+                    return std::to_string(n) + (n == most && !csv ? "+" : "");
+                };
+                fields[0] = std::to_string(p.pupil);
+                fields[1] = std::to_string(variant);
+                fields[2] = csv ? (p.hit ? "1" : "0") : (p.hit ? "да" : "нет");
+                fields[3] = counted(p.shots, most_counted_shots);
+                fields[4] = csv && !p.first_speed ? "" : speed_or_dash(p.first_speed);
+                fields[5] = speed_text(answer_speed(variant_problem(variant)));
+                fields[6] = counted(p.minutes, most_counted_minutes);
+            }
+            if (csv) {
+                for (const std::string& f : fields) out += f + ",";
+                out += (r.note.empty() ? "" : csv_quoted(r.note)) + "\n";
+            } else {
+                for (int i = 0; i < 7; ++i) out += cell(fields[i], headings[i]) + "  ";
+                out += r.note;
+                while (out.ends_with(' ')) out.pop_back();
+                out += "\n";
+            }
         }
-        if (csv) {
-            for (const std::string& f : fields) out += f + ",";
-            out += (r.note.empty() ? "" : csv_quoted(r.note)) + "\n";
-        } else {
-            for (int i = 0; i < 7; ++i) out += cell(fields[i], headings[i]) + "  ";
-            out += r.note;
-            while (out.ends_with(' ')) out.pop_back();
-            out += "\n";
-        }
-    }
     return out;
 }
