@@ -7,7 +7,7 @@ namespace {
 constexpr int code_characters = 10;
 constexpr std::uint32_t no_speed = 0xFFF;
 
-// The check of the class code and the key its fields are mixed with: a splitmix64 step from a
+// The check of the class code and the key its bits are mixed with: a splitmix64 step from a
 // state apart from the variants' shuffle, whose states are the codes themselves.
 std::uint64_t class_hash(int class_code) {
     std::uint64_t z = std::uint64_t(class_code) + 0x5245'5355'4C54'0000u + 0x9E3779B97F4A7C15u;
@@ -18,8 +18,34 @@ std::uint64_t class_hash(int class_code) {
 std::uint32_t class_check(int class_code) {
     return std::uint32_t(class_hash(class_code) >> 56);
 }
-std::uint32_t class_key(int class_code) {
-    return std::uint32_t(class_hash(class_code));
+
+// The 40 bits shuffled by four Feistel rounds over their halves with the class's key, so that
+// every character of a code depends on every field and on the class, and codes of one class
+// look alike in nothing.
+std::uint32_t round_value(int class_code, int round, std::uint32_t half) {
+    std::uint64_t z =
+        class_hash(class_code) + std::uint64_t(round + 1) * 0x9E3779B97F4A7C15u + half;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return std::uint32_t(z ^ (z >> 31)) & 0xFFFFF;
+}
+std::uint64_t mixed(int class_code, std::uint64_t data) {
+    std::uint32_t left = std::uint32_t(data >> 20), right = std::uint32_t(data & 0xFFFFF);
+    for (int round = 0; round < 4; ++round) {
+        const std::uint32_t next = left ^ round_value(class_code, round, right);
+        left = right;
+        right = next;
+    }
+    return std::uint64_t(left) << 20 | right;
+}
+std::uint64_t unmixed(int class_code, std::uint64_t data) {
+    std::uint32_t left = std::uint32_t(data >> 20), right = std::uint32_t(data & 0xFFFFF);
+    for (int round = 3; round >= 0; --round) {
+        const std::uint32_t before = right ^ round_value(class_code, round, left);
+        right = left;
+        left = before;
+    }
+    return std::uint64_t(left) << 20 | right;
 }
 
 // The CRC-10 of the 40 data bits, the first bit first.
@@ -58,7 +84,7 @@ std::string encode_result(int class_code, const pupil_result& r) {
                                  capped(r.shots, most_counted_shots) << 18 | speed << 6 |
                                  capped(r.minutes, most_counted_minutes);
     const std::uint64_t data =
-        std::uint64_t(class_check(class_code)) << 32 | (fields ^ class_key(class_code));
+        mixed(class_code, std::uint64_t(class_check(class_code)) << 32 | fields);
     const std::uint64_t bits = data << 10 | crc10(data);
     std::string code;
     for (int i = 0; i < code_characters; ++i) {
@@ -101,10 +127,10 @@ decoded_result decode_result(int class_code, std::string_view text) {
     if (!code || code->size() != code_characters) return {code_reading::typo, {}};
     std::uint64_t bits = 0;
     for (const char c : *code) bits = bits << 5 | result_code_alphabet.find(c);
-    const std::uint64_t data = bits >> 10;
-    if (crc10(data) != (bits & 0x3FF)) return {code_reading::typo, {}};
+    if (crc10(bits >> 10) != (bits & 0x3FF)) return {code_reading::typo, {}};
+    const std::uint64_t data = unmixed(class_code, bits >> 10);
     if ((data >> 32) != class_check(class_code)) return {code_reading::other_class, {}};
-    const std::uint32_t fields = std::uint32_t(data) ^ class_key(class_code);
+    const std::uint32_t fields = std::uint32_t(data);
     pupil_result r;
     r.pupil = int(fields >> 25);
     r.hit = (fields >> 24) & 1;

@@ -7,10 +7,10 @@
 // The code a pupil hands the teacher: what they did in the lesson, in ten characters a pupil can
 // copy or type, as XXXX-XXXX-XX.
 //
-// Its 50 bits, first to last: 8 bits that check the class code, then the pupil's number
+// Its 50 bits: 40 of data, made of 8 bits that check the class code, the pupil's number
 // (7 bits), whether a shot hit (1), the shots (6), the first speed in 0.01 m/s (12, all ones
-// for none) and the minutes (6), these 32 mixed with a key of the class code; then a CRC-10
-// (x^10 + x^9 + x^5 + x^4 + x + 1) of those 40 bits. Each character holds 5 bits in the
+// for none) and the minutes (6), shuffled by four Feistel rounds keyed by the class code; then
+// a CRC-10 (x^10 + x^9 + x^5 + x^4 + x + 1) of those 40 bits. Each character holds 5 bits in the
 // alphabet below. The CRC catches any burst of errors within 10 bits, and so any one wrong
 // character and any two neighbours swapped.
 
