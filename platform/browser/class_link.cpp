@@ -4,7 +4,7 @@
 
 EM_JS(int, page_class_link_part, (int part, char* text, int size), {
     var value = ballistics_class.link()[part];
-    if (value == = null) return -1;
+    if (value == null) return -1;
     return stringToUTF8(value, text, size);
 });
 EM_JS(int, page_take_class_link_change, (), { return ballistics_class.take_change() ? 1 : 0; });
