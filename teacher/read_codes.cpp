@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -62,10 +63,6 @@ std::size_t code_end(const std::vector<character>& cs, std::size_t i) {
     return separated || digit ? i : 0;
 }
 
-std::string speed_or_dash(const std::optional<int>& hundredths) {
-    return hundredths ? speed_text(*hundredths / 100.0) : "-";
-}
-
 struct row {
     std::optional<pupil_result> result; // nothing for a code that does not read
     std::string note;
@@ -75,18 +72,6 @@ std::string csv_quoted(const std::string& text) {
     std::string out = "\"";
     for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
-}
-
-std::size_t width_of(std::string_view utf8) {
-    std::size_t n = 0;
-    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
-
-// Right-aligned under the end of its heading.
-std::string cell(const std::string& text, std::string_view heading) {
-    const std::size_t w = width_of(heading), have = width_of(text);
-    return std::string(w > have ? w - have : 0, ' ') + text;
 }
 
 } // namespace
@@ -137,43 +122,41 @@ std::string read_codes(int class_code, std::string_view text, key_format format)
         if (r.result && codes_of_pupil[r.result->pupil] > 1)
             r.note = "у номера " + std::to_string(r.result->pupil) + " разные коды";
     const bool csv = format == key_format::csv;
-    const char* const headings[] = {" №",    "вариант", "попал", "выстрелов", "первая скорость",
-                                    "ответ", "минут"};
-    std::string out;
-    if (csv) {
-        out = "pupil,variant,hit,shots,first_speed,answer,minutes,note\n";
-    } else {
-        for (const char* h : headings) out += std::string(h) + "  ";
-        out += "замечание\n";
-    }
+    std::string out =
+        csv ? "pupil,variant,hit,shots,first_speed,answer,minutes,note\n"
+            : " №  вариант  попал  выстрелов  первая скорость  ответ  минут  замечание\n";
     // By number, a number's codes in the order pasted, then the codes that do not read.
     for (int pupil = 1; pupil <= last_pupil + 1; ++pupil)
         for (const row& r : rows) {
             if ((r.result ? r.result->pupil : last_pupil + 1) != pupil) continue;
-            std::string fields[7];
+            char line[128] = "";
             if (r.result) {
                 const pupil_result& p = *r.result;
                 const int variant = class_variant(class_code, p.pupil);
+                const std::string answer = speed_text(answer_speed(variant_problem(variant)));
+                const std::string speed = p.first_speed ? speed_text(*p.first_speed / 100.0)
+                                          : csv         ? ""
+                                                        : "-";
+                // The counts that reached their most are "63+" in the table.
                 const auto counted = [&](int n, int most) {
-                    return std::to_string(n) + (n == most && !csv ? "+" : "");
+                    return std::to_string(n) + (!csv && n == most ? "+" : "");
                 };
-                fields[0] = std::to_string(p.pupil);
-                fields[1] = std::to_string(variant);
-                fields[2] = csv ? (p.hit ? "1" : "0") : (p.hit ? "да" : "нет");
-                fields[3] = counted(p.shots, most_counted_shots);
-                fields[4] = csv && !p.first_speed ? "" : speed_or_dash(p.first_speed);
-                fields[5] = speed_text(answer_speed(variant_problem(variant)));
-                fields[6] = counted(p.minutes, most_counted_minutes);
-            }
-            if (csv) {
-                for (const std::string& f : fields) out += f + ",";
-                out += (r.note.empty() ? "" : csv_quoted(r.note)) + "\n";
+                const std::string shots = counted(p.shots, most_counted_shots);
+                const std::string minutes = counted(p.minutes, most_counted_minutes);
+                // Right-aligned under the ends of the headings; "да" and "нет" padded by hand,
+                // their letters being two bytes each.
+                std::snprintf(line, sizeof line,
+                              csv ? "%d,%d,%s,%s,%s,%s,%s," : "%2d  %7d  %s  %9s  %15s  %5s  %5s  ",
+                              p.pupil, variant,
+                              csv ? (p.hit ? "1" : "0") : (p.hit ? "   да" : "  нет"),
+                              shots.c_str(), speed.c_str(), answer.c_str(), minutes.c_str());
             } else {
-                for (int i = 0; i < 7; ++i) out += cell(fields[i], headings[i]) + "  ";
-                out += r.note;
-                while (out.ends_with(' ')) out.pop_back();
-                out += "\n";
+                std::snprintf(line, sizeof line, csv ? ",,,,,,," : "%62s", "");
             }
+            out += line;
+            out += csv && !r.note.empty() ? csv_quoted(r.note) : r.note;
+            while (out.ends_with(' ')) out.pop_back();
+            out += '\n';
         }
     return out;
 }
