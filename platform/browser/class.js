@@ -32,9 +32,11 @@ var ballistics_class = (function () {
     '#result-code output { display: block; font: bold 1.3em monospace; color: #ff5; ' +
     'user-select: text; -webkit-user-select: text; margin: 2px 0 4px; }' +
     '#class-link-dialog #class-link-address { width: 100%; box-sizing: border-box; }' +
-    '#codes-dialog { max-width: 52em; }' +
+    '#codes-dialog { max-width: 90vw; }' +
+    '#codes-dialog .status { margin: 6px 0; }' +
     '#codes-dialog textarea { width: 100%; box-sizing: border-box; min-height: 7em; font: inherit; }' +
     '#codes-dialog pre { max-height: 40vh; overflow: auto; background: #000; padding: 6px; ' +
+    'font-size: 0.9em; ' +
     'user-select: text; -webkit-user-select: text; }' +
     '#teacher-dialog .choices { display: flex; flex-direction: column; gap: 8px; }';
   document.head.appendChild(styles);
@@ -118,6 +120,7 @@ var ballistics_class = (function () {
     '<textarea id="codes-text"></textarea>' +
     '<p><button type="button" value="read">Проверить</button> ' +
     '<button type="button" value="csv" disabled>Скачать CSV</button></p>' +
+    '<p class="status" role="status"></p>' +
     '<pre id="codes-table" tabindex="0" aria-label="Коды учеников" hidden></pre>');
 
   function button(d, value) { return d.querySelector('button[value=' + value + ']'); }
@@ -219,7 +222,9 @@ var ballistics_class = (function () {
     var rows = got.text.split('\n').length - 2;
     table.textContent = got.text;
     table.hidden = false;
-    say(codes_dialog, rows ? 'Кодов: ' + rows + '.' : 'В тексте нет кодов.');
+    say(codes_dialog, '');
+    codes_dialog.querySelector('.status').textContent =
+      rows ? 'Кодов: ' + rows + '.' : 'В тексте нет кодов.';
     csv_of = got.code;
     button(codes_dialog, 'csv').disabled = false;
   });

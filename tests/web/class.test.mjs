@@ -141,7 +141,7 @@ test('Учителю gives the class link, its cards by number and the table of 
     await codes.getByLabel('Ответы учеников').fill(chat);
     await codes.getByRole('button', { name: 'Проверить' }).click();
     assert.equal(await codes.locator('pre').textContent(), run(['--read-codes', '4821', '-'], chat));
-    assert.match(await codes.getByRole('alert').textContent(), /Кодов: 2/);
+    assert.match(await codes.getByRole('status').textContent(), /Кодов: 2/);
     await codes.getByRole('button', { name: 'Скачать CSV' }).click();
     // With the mark by which a spreadsheet knows UTF-8, which text() drops.
     assert.deepEqual(await page.evaluate(async () =>
