@@ -135,9 +135,9 @@ var ballistics_teacher = (function () {
 
   // The address a teacher hands out: ballistics.html#variant=17.
   function from_address() {
-    var m = /^#variant=(.*)$/.exec(location.hash);
-    if (!m) return;
-    var n = variant_number(decodeURIComponent(m[1]));
+    var value = ballistics_address('variant');
+    if (value === undefined) return;
+    var n = value === null ? null : variant_number(value);
     if (n === null) ask_variant('В ссылке нет такого варианта: нужен номер от 1 до 99.');
     else choose(n);
   }
