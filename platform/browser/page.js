@@ -37,9 +37,11 @@ var ballistics_page = (function () {
   };
 
   // The screen's rows stay in the page as text to read at leisure; what a reader hears said goes
-  // to a live region, each update of the screen as one announcement of its lines in order.
+  // to a live region, each update of the screen as one announcement of its lines in order. The
+  // live region empties a few seconds after it last spoke, so that a reader browsing the page
+  // meets each row once, among the rows.
   var reader = document.getElementById('reader'), said = document.getElementById('said');
-  var reader_lines = [];
+  var reader_lines = [], said_timer = 0;
   for (var i = 0; i < 26; ++i) reader_lines.push(reader.appendChild(document.createElement('div')));
   var to_say = [];
   function say(text) {
@@ -51,6 +53,8 @@ var ballistics_page = (function () {
         return line;
       }));
       to_say = [];
+      clearTimeout(said_timer);
+      said_timer = setTimeout(function () { said.replaceChildren(); }, 7000);
     });
     to_say.push(text);
   }
