@@ -122,11 +122,13 @@ var ballistics_page = (function () {
   }
 
   // Where the picture and the controls go. With the pad hidden the picture is the largest 4:3
-  // area of the window, the buttons in a black bar beside or below it where one is wide enough,
-  // and otherwise in a thin strip under it; in full screen without a bar wide enough they give
-  // way to the picture, and a tap or click on it brings them over its foot for a few seconds,
-  // so that a finger or a mouse can leave full screen as Esc does. The pad takes the window's shorter side, its keys lower where the
-  // window is short; where even that does not fit, the page scrolls.
+  // area of the window, the buttons in a black bar beside or below it where one is wide enough
+  // (on a short screen, as a phone held sideways, a column beside it that the page scrolls to
+  // the end of), and otherwise in a thin strip under it; in full screen without a bar wide
+  // enough they give way to the picture, and a tap or click on it brings them over its foot for
+  // a few seconds, so that a finger or a mouse can leave full screen as Esc does. The pad takes
+  // the window's shorter side, its keys lower where the window is short; where even that does
+  // not fit, the page scrolls.
   function layout() {
     var vw = window.innerWidth, vh = window.innerHeight;
     var tiny = vw < 320 || vh < 240;
@@ -146,6 +148,11 @@ var ballistics_page = (function () {
         var y = Math.min(spare_h / 2, spare_h - row.h);
         picture = { x: (vw - p.w) / 2, y: y, w: p.w, h: p.h };
         place(controls, 0, y + p.h, vw, vh - y - p.h);
+      } else if (spare_w >= column.w) {
+        column = measure(true, 0, 52);
+        picture = { x: 0, y: 0, w: p.w, h: p.h };
+        place(controls, p.w, 0, vw - p.w, column.h);
+        page_h = column.h;
       } else if (in_full_screen()) {
         bar_waits = true;
         picture = { x: (vw - p.w) / 2, y: (vh - p.h) / 2, w: p.w, h: p.h };
@@ -176,6 +183,8 @@ var ballistics_page = (function () {
       page_h = chosen.page_h;
       place.apply(null, [controls].concat(chosen.controls));
     }
+    // A bar called in full screen is forgotten once it is no longer needed there.
+    if (!bar_waits) bar_called = false;
     main.style.width = vw + 'px';
     main.style.height = page_h + 'px';
     root.style.overflowY = page_h > vh ? 'auto' : 'hidden';
@@ -199,7 +208,7 @@ var ballistics_page = (function () {
     }
   }
   canvas.addEventListener('click', call_bar);
-  controls.addEventListener('click', call_bar);
+  controls.addEventListener('click', function () { if (bar_called) call_bar(); });
 
   // The pad and the buttons above it, as a column beside the picture or a block below it, its
   // keys made lower where the window is short, down to what a finger still hits.
