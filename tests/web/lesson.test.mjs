@@ -376,6 +376,29 @@ test('after the stop report a key starts the lesson again from the title', async
   }
 });
 
+// What a reader browsing the page meets: each of the screen's rows once, once the live region
+// has spoken, and the pad's keys by names in words.
+test('the accessibility tree holds each row once and names the pad\'s keys', async () => {
+  const { page, context } = await open_page(browser);
+  try {
+    await play(page, 'Space wait:3.5', 0.5);
+    await sleep(7.5);
+    const client = await context.newCDPSession(page);
+    const { nodes } = await client.send('Accessibility.getFullAXTree');
+    const texts = nodes.filter((n) => !n.ignored && n.role?.value === 'StaticText')
+      .map((n) => n.name?.value.trim());
+    for (const row of ['ДЕМОНСТРАЦИЯ', 'КРАТКОЕ УСЛОВИЕ', 'выбрано: ДЕМОНСТРАЦИЯ']) {
+      assert.equal(texts.filter((t) => t === row).length, 1, `«${row}» in ${texts.join(' | ')}`);
+    }
+    await page.click('#pad-switch');
+    for (const name of ['Esc, выход', 'точка']) {
+      assert.ok(await page.getByRole('button', { name, exact: true }).isVisible(), name);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
 // axe-core, every rule it runs by default, on each screen in the desktop's layout and in a
 // tablet's, with the pad.
 test('axe-core finds nothing on the title, menu, brief statement, solution and stop report', async () => {
