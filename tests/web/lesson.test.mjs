@@ -129,7 +129,7 @@ test('the picture and the controls on phones, tablets, projectors and monitors',
 async function controls_in_reach(page, buttons, picture, where) {
   const [page_w, page_h] = await page.evaluate(() => [document.scrollingElement.scrollWidth,
     document.scrollingElement.scrollHeight]);
-  const [w, h] = await page.evaluate(() => [innerWidth, innerHeight]);
+  const w = await page.evaluate(() => innerWidth);
   assert.ok(page_w <= w, `${where}: the page scrolls sideways`);
   const over = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
   const scrolled = await page.evaluate(() => scrollY);
