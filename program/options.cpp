@@ -77,9 +77,8 @@ bool read_keys(reading& r, const char* script_text, const char* file, std::strin
     if (file && !read_script_file(file, file_text, error)) return false;
     auto script = parse_key_script(file ? file_text : script_text, error);
     if (!script) {
-        const std::string source = !file                         ? ""
-                                   : std::strcmp(file, "-") == 0 ? " standard input"
-                                                                 : " " + quoted(file);
+        std::string source = file ? " " : "";
+        if (file) source += std::strcmp(file, "-") == 0 ? "standard input" : quoted(file);
         error = std::string(file ? "--keys-file" : "--keys") + source + ": " + error;
         return false;
     }
