@@ -66,10 +66,10 @@ entries=("$root"/usr/share/applications/*.desktop)
 entry=${entries[0]}
 check "one menu entry" test ${#entries[@]} -eq 1 -a -f "$entry"
 check "desktop-file-validate reports nothing, not even a hint" test -z "$(desktop-file-validate "$entry" 2>&1)"
-check "the entry has one main category, Education" test "$(key Categories)" = "Education;Physics;"
 # A key of the entry's main group, or of the group given second.
 key() { sed -n "/^\[${2:-Desktop Entry}\]/,/^\[/ s/^$1=//p" "$entry"; }
 check "the entry starts the installed program" test -x "$root/usr/bin/$(key Exec)"
+check "the entry has one main category, Education" test "$(key Categories)" = "Education;Physics;"
 check "its second action asks for a variant" \
     test "$(key Actions)/$(key Name 'Desktop Action variant')/$(key Exec 'Desktop Action variant')" = \
     "variant;/Баллистика: свой вариант/ballistics --ask-variant"
