@@ -44,13 +44,13 @@ else
     packaging/build.sh "$tree" "$commit"
     # Built on this system, the packages need its glibc: their names say so, so that no one
     # takes them for the ones that install everywhere.
-    glibc=glibc-$(getconf GNU_LIBC_VERSION | sed 's/.* //')
+    glibc=$(getconf GNU_LIBC_VERSION | sed 's/.* //')
     for package in "$tree"/ballistics[-_]*.deb "$tree"/ballistics[-_]*.rpm; do
         name=$(basename "$package")
-        mv "$package" "$folder/${name%.*}.$glibc.${name##*.}"
+        mv "$package" "$folder/${name%.*}.glibc-$glibc.${name##*.}"
     done
     cd "$folder"
     sha256sum ballistics[-_]*.deb ballistics[-_]*.rpm
-    echo "package.sh: not root, so these packages need $glibc or newer, as this system has," \
-        "and are named so; as root it builds them for every system with glibc 2.28 or later" >&2
+    echo "package.sh: not root, so these packages need glibc $glibc or newer, as this system" \
+        "has, and are named so; as root it builds them for every system with glibc 2.28 or later" >&2
 fi
