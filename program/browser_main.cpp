@@ -1,3 +1,4 @@
+#include "lessons/class_variants.h"
 #include "lessons/class_work.h"
 #include "lessons/problem.h"
 #include "lessons/variant_for_id.h"
@@ -123,7 +124,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_class_cards_page(int clas
     static std::string text;
     std::string error;
     const auto range = checked_variant_range(first, last, error);
-    text = range ? class_cards_page(class_code, *range) : error;
+    if (class_code < first_class_code || class_code > last_class_code)
+        text = "a class code is a number from 1000 to 999999";
+    else
+        text = range ? class_cards_page(class_code, *range) : error;
     return text.c_str();
 }
 
@@ -159,8 +163,10 @@ std::string lesson_title() {
 
 // After the stop report the lesson starts again from the title: a page has no system to return
 // to, and the next pupil finds it ready. Each start takes the variant the page asks for then,
-// and a class link asks the next pupil's number again.
+// and a class link asks the next pupil's number again. A tab that «Учителю» opened for the
+// cards is the cards alone.
 int main() {
+    if (page_became_cards()) return 0;
     page_with_reader platform(open_browser_page());
     platform.variant_fixed = lms_connect();
     const int kept_variant = platform.variant_fixed ? platform_variant() : 0;

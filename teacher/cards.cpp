@@ -145,7 +145,7 @@ std::string page(variant_range range, int class_code) {
                                           ", № " + ends
                                     : "Баллистика: карточки вариантов " + ends) +
             "</title>\n";
-    html += std::string("<style>\n") + page_style + "</style>\n</head>\n<body>\n";
+    html += std::string("<style>\n") + page_style + "</style>\n</head>\n<body>\n<main>\n";
     for (int first = range.first; first <= range.last; first += 4) {
         html += "<section class=\"sheet cards\">\n";
         for (int n = first; n <= range.last && n < first + 4; ++n) {
@@ -155,7 +155,7 @@ std::string page(variant_range range, int class_code) {
         }
         html += "</section>\n";
     }
-    return html + key_sheet(range, class_code) + "</body>\n</html>\n";
+    return html + key_sheet(range, class_code) + "</main>\n</body>\n</html>\n";
 }
 
 } // namespace

@@ -3,16 +3,19 @@
 #include "lessons/class_variants.h"
 #include "teacher/result_code.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-std::optional<int> digits(std::string_view text, std::size_t fewest, std::size_t most) {
-    if (text.size() < fewest || text.size() > most) return std::nullopt;
+// Digits alone; a number past `most` stops growing, so that a long one is out of range rather
+// than out of an int.
+std::optional<int> digits(std::string_view text, int most) {
+    if (text.empty()) return std::nullopt;
     int n = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
+        n = std::min(n * 10 + (c - '0'), most + 1);
     }
     return n;
 }
@@ -20,12 +23,13 @@ std::optional<int> digits(std::string_view text, std::size_t fewest, std::size_t
 } // namespace
 
 std::optional<int> parse_class_code(std::string_view text) {
-    if (text.starts_with('0')) return std::nullopt;
-    return digits(text, 4, 6);
+    const auto n = digits(text, last_class_code);
+    if (!n || *n < first_class_code || *n > last_class_code) return std::nullopt;
+    return n;
 }
 
 std::optional<int> parse_pupil_number(std::string_view text) {
-    const auto n = digits(text, 1, 2);
+    const auto n = digits(text, last_pupil);
     if (!n || *n < 1 || *n > last_pupil) return std::nullopt;
     return n;
 }

@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
-// A class code as the teacher chooses it: 4 to 6 digits, the first not 0.
+// A class code as the teacher chooses it: a number from 1000 to 999999, 4 to 6 digits; as in
+// every number the program reads, digits alone, leading zeros allowed.
 std::optional<int> parse_class_code(std::string_view text);
-// A pupil's number in the class list as typed: one or two digits, 1 to 99.
+// A pupil's number in the class list as typed: digits alone, leading zeros allowed, 1 to 99.
 std::optional<int> parse_pupil_number(std::string_view text);
 
 // The code for the teacher of a pupil's work by the clock `now`: the minutes run from the brief

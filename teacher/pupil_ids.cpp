@@ -66,8 +66,8 @@ std::optional<std::vector<std::string>> read_pupil_ids(const char* path, std::st
     auto ids = parse_pupil_ids(text, error);
     if (!ids) {
         const bool from_stdin = std::string_view(path) == "-";
-        error = "--answer-key-for " +
-                (from_stdin ? std::string("standard input") : printable(path)) + ": " + error;
+        error = "--answer-key-for " + (from_stdin ? std::string("standard input") : quoted(path)) +
+                ": " + error;
     }
     return ids;
 }

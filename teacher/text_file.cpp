@@ -10,7 +10,7 @@ bool read_text_file(const char* option, const char* path, std::size_t longest, s
                     std::string& error) {
     const bool from_stdin = std::strcmp(path, "-") == 0;
     const std::string name =
-        std::string(option) + " " + (from_stdin ? std::string("standard input") : printable(path));
+        std::string(option) + " " + (from_stdin ? std::string("standard input") : quoted(path));
     std::FILE* file = from_stdin ? stdin : std::fopen(path, "rb");
     if (!file) {
         error = name + ": " + std::strerror(errno);

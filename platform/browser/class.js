@@ -7,12 +7,16 @@ var ballistics_class = (function () {
   'use strict';
   var changed = false, link_used = false;
 
-  // The class code and the pupil's number as the address writes them, for the program to
-  // check; null for a part it does not give. Anything but digits is a bad value there, and so
-  // is a % escape: no good code or number needs one.
+  // The class code and the pupil's number as the address gives them, for the program to
+  // check; null for a part it does not give, and "%" for one whose escapes cannot be read, a bad
+  // value like any other.
+  function part(name) {
+    var value = ballistics_address(name);
+    return value === undefined ? null : value === null ? '%' : value;
+  }
   function link() {
-    var m = /^#class=([^&]*)(?:&pupil=([^&]*))?$/.exec(location.hash);
-    return m ? [m[1], m[2] === undefined ? null : m[2]] : [null, null];
+    var code = part('class');
+    return [code, code === null ? null : part('pupil')];
   }
   var last_link = String(link());
   window.addEventListener('hashchange', function () {
@@ -129,26 +133,23 @@ var ballistics_class = (function () {
     d.showModal();
     if (first) first.select();
   }
-  function class_code(text) {
+  // Digits alone, leading zeros allowed, as the program reads every number.
+  function number_in(text, low, high) {
     text = text.trim();
-    return /^[1-9]\d{3,5}$/.test(text) ? Number(text) : null;
+    var n = /^\d{1,9}$/.test(text) ? Number(text) : 0;
+    return n >= low && n <= high ? n : null;
   }
-  function pupil_number(text) {
-    text = text.trim();
-    var n = /^\d{1,2}$/.test(text) ? Number(text) : 0;
-    return n >= 1 && n <= 99 ? n : null;
-  }
-  var bad_code = 'Код класса — от 4 до 6 цифр, первая не 0.';
+  function class_code(text) { return number_in(text, 1000, 999999); }
+  function pupil_number(text) { return number_in(text, 1, 99); }
+  var bad_code = 'Код класса — число от 1000 до 999999.';
 
-  // A file of the program's own making in a new tab, or downloaded where tabs are blocked.
-  function open_file(text, type, name, in_tab) {
+  // A file of the program's own making, downloaded.
+  function download(text, type, name) {
     var url = URL.createObjectURL(new Blob([text], { type: type }));
-    if (!in_tab || !window.open(url, '_blank')) {
-      var a = document.createElement('a');
-      a.href = url;
-      a.download = name;
-      a.click();
-    }
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    a.click();
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
   }
 
@@ -197,8 +198,7 @@ var ballistics_class = (function () {
     }
     var html = UTF8ToString(_ballistics_class_cards_page(code, first, last));
     if (html.charAt(0) !== '<') return say(link_dialog, html);
-    open_file(html, 'text/html;charset=utf-8',
-      'ballistics-class-' + code + '-' + first + '-' + last + '.html', true);
+    ballistics_teacher.open_cards(html, first, last, code);
   });
 
   var codes_class = codes_dialog.querySelector('#codes-class');
@@ -231,8 +231,8 @@ var ballistics_class = (function () {
   button(codes_dialog, 'csv').addEventListener('click', function () {
     var got = read(true);
     // The byte order mark lets a spreadsheet know the file is UTF-8.
-    if (got) open_file('\ufeff' + got.text, 'text/csv;charset=utf-8',
-      'ballistics-codes-' + got.code + '.csv', false);
+    if (got) download('\ufeff' + got.text, 'text/csv;charset=utf-8',
+      'ballistics-codes-' + got.code + '.csv');
   });
   codes_class.addEventListener('input', function () {
     button(codes_dialog, 'csv').disabled = class_code(codes_class.value) !== csv_of;

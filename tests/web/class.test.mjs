@@ -79,7 +79,7 @@ test('a link\'s bad number or code gets the red message and the prompt again', a
   for (const [hash, refusal, keys] of [
     ['#class=4821&pupil=100', 'Такого номера нет', '"7" Enter'],
     ['#class=48&pupil=7', 'Такого кода нет', '"4821" Enter "7" Enter'],
-    ['#class=4821&pupil=%37', 'Такого номера нет', '"7" Enter']]) {
+    ['#class=4821&pupil=7%', 'Такого номера нет', '"7" Enter']]) {
     const { page, context, errors } = await open_page(browser, {}, hash);
     try {
       await play(page, '', 0.5);
@@ -115,6 +115,14 @@ test('Учителю gives the class link, its cards by number and the table of 
       const make = URL.createObjectURL;
       URL.createObjectURL = (blob) => { window.made = blob; return make(blob); };
     });
+    // The cards' page as the program made it, kept on its way into the tab.
+    await context.addInitScript(() => {
+      const write = Document.prototype.write;
+      Document.prototype.write = function (html) {
+        window.written = html;
+        return write.call(this, html);
+      };
+    });
     const teacher = page.getByRole('dialog', { name: 'Учителю' });
     await page.click('#teacher');
     await teacher.getByRole('button', { name: 'Ссылка для класса' }).click();
@@ -122,15 +130,16 @@ test('Учителю gives the class link, its cards by number and the table of 
     // A suggested code of four digits, which the teacher may change.
     assert.match(await link.getByLabel('Код класса').inputValue(), /^[1-9]\d{3}$/);
     await link.getByLabel('Код класса').fill('48');
-    assert.match(await link.getByRole('alert').textContent(), /от 4 до 6 цифр/);
+    assert.match(await link.getByRole('alert').textContent(), /от 1000 до 999999/);
     await link.getByLabel('Код класса').fill('4821');
     assert.match(await link.getByLabel('Ссылка').inputValue(), /ballistics\.html#class=4821$/);
     await link.getByLabel('Номера с').fill('1');
     await link.getByLabel('по').fill('5');
     const [tab] = await Promise.all([context.waitForEvent('page'),
       link.getByRole('button', { name: 'Карточки и ответы по номерам' }).click()]);
-    await tab.waitForLoadState();
-    assert.equal(await page.evaluate(() => made.text()), readFileSync(cards, 'utf8'));
+    await tab.waitForFunction(() => document.title.startsWith('Баллистика: карточки'));
+    assert.equal(await tab.evaluate(() => written), readFileSync(cards, 'utf8'));
+    assert.equal(await tab.title(), 'Баллистика: карточки класса 4821, № 1–5');
     await tab.close();
     await link.getByRole('button', { name: 'Закрыть' }).click();
 
