@@ -11,23 +11,20 @@
 
 namespace {
 
+// One UTF-8 character of the text at `at`, and where the next one starts; read one at a time,
+// so that a long paste takes no more memory than its text.
 struct character {
     char32_t c;
-    std::size_t at; // its first byte in the text
+    std::size_t next;
 };
 
-std::vector<character> characters_of(std::string_view text) {
-    std::vector<character> out;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t start = at;
-        const unsigned char lead = text[at++];
-        const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        char32_t c = lead < 0x80 ? lead : lead & (0x3F >> more);
-        for (int i = 0; i < more && at < text.size() && (text[at] & 0xC0) == 0x80; ++i)
-            c = c << 6 | (text[at++] & 0x3F);
-        out.push_back({c, start});
-    }
-    return out;
+character character_at(std::string_view text, std::size_t at) {
+    const unsigned char lead = text[at++];
+    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t c = lead < 0x80 ? lead : lead & (0x3F >> more);
+    for (int i = 0; i < more && at < text.size() && (text[at] & 0xC0) == 0x80; ++i)
+        c = c << 6 | (text[at++] & 0x3F);
+    return {c, at};
 }
 
 bool latin_or_digit(char32_t c) {
@@ -45,22 +42,28 @@ bool separates_groups(char32_t c) {
            c == U'\u2212';
 }
 
-// The end of a code that starts at `i`, or 0.
-std::size_t code_end(const std::vector<character>& cs, std::size_t i) {
+// Where a code that starts at `at` ends, or 0 if none does.
+std::size_t code_end(std::string_view text, std::size_t at) {
     bool separated = false, digit = false;
     for (const int group : {4, 4, 2}) {
-        for (int k = 0; k < group; ++k, ++i) {
-            if (i >= cs.size() || !may_be_in_a_code(cs[i].c)) return 0;
-            digit = digit || (cs[i].c >= U'0' && cs[i].c <= U'9');
+        for (int k = 0; k < group; ++k) {
+            if (at >= text.size()) return 0;
+            const character ch = character_at(text, at);
+            if (!may_be_in_a_code(ch.c)) return 0;
+            digit = digit || (ch.c >= U'0' && ch.c <= U'9');
+            at = ch.next;
         }
         if (group == 2) break;
-        if (i < cs.size() && separates_groups(cs[i].c)) {
-            separated = true;
-            ++i;
+        if (at < text.size()) {
+            const character ch = character_at(text, at);
+            if (separates_groups(ch.c)) {
+                separated = true;
+                at = ch.next;
+            }
         }
     }
-    if (i < cs.size() && in_a_word(cs[i].c)) return 0;
-    return separated || digit ? i : 0;
+    if (at < text.size() && in_a_word(character_at(text, at).c)) return 0;
+    return separated || digit ? at : 0;
 }
 
 struct row {
@@ -77,15 +80,21 @@ std::string csv_quoted(const std::string& text) {
 } // namespace
 
 std::vector<std::string> find_codes(std::string_view text) {
-    const std::vector<character> cs = characters_of(text);
     std::vector<std::string> codes;
-    for (std::size_t i = 0; i < cs.size(); ++i) {
-        if (i > 0 && in_a_word(cs[i - 1].c)) continue;
-        if (const std::size_t end = code_end(cs, i)) {
-            const std::size_t to = end < cs.size() ? cs[end].at : text.size();
-            codes.emplace_back(text.substr(cs[i].at, to - cs[i].at));
-            i = end - 1;
+    bool after_word = false;
+    for (std::size_t at = 0; at < text.size();) {
+        if (!after_word) {
+            if (const std::size_t end = code_end(text, at)) {
+                codes.emplace_back(text.substr(at, end - at));
+                // The code's last character is a letter or a digit.
+                after_word = true;
+                at = end;
+                continue;
+            }
         }
+        const character ch = character_at(text, at);
+        after_word = in_a_word(ch.c);
+        at = ch.next;
     }
     return codes;
 }
