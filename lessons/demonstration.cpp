@@ -35,9 +35,14 @@ void run_demonstration() {
 
     locate(1, 1);
     print_line("Для прекращения нажмите ПРОБЕЛ");
+    const problem& p = current_problem();
+    if (p.variant != 0) {
+        // Between the prompt and the verdict, for a teacher walking past.
+        locate(1, 36);
+        print_line(variant_caption(p));
+    }
 
     float t = 0.01f;
-    const problem& p = current_problem();
     const float step = demonstration_step(p);
     float tx = -30 + p.distance;
     world_point shell;
