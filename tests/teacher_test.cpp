@@ -1,9 +1,9 @@
 #include "lessons/lessons.h"
 #include "lessons/problem.h"
-#include "teacher/answer_key.h"
-#include "teacher/cards.h"
 #include "program/options.h"
 #include "program/screens.h"
+#include "teacher/answer_key.h"
+#include "teacher/cards.h"
 #include "tests/support.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +171,7 @@ TEST(variant_prompt, shows_its_screen_and_refuses_what_is_no_variant) {
     EXPECT_EQ(text_row(16), "");
     expect_matches_golden("variant_prompt", the_display().pixels);
 
-    ASSERT_FALSE(run_scripted(ask, "\"100\" Enter"));
+    ASSERT_FALSE(run_scripted(ask, "\"0\" Enter"));
     EXPECT_EQ(text_row(16), std::string(18, ' ') + "Такого варианта нет: нужен номер от 1 до 99");
     EXPECT_EQ(text_row(14), std::string(32, ' ') + "Вариант:");
     expect_matches_golden("variant_prompt_refused", the_display().pixels);
@@ -187,11 +187,22 @@ TEST(variant_prompt, shows_its_screen_and_refuses_what_is_no_variant) {
         {"\"99\" Enter", 99},
         {"\"0\" Enter \"abc\" Enter \"1.5\" Enter \"5\" Enter", 5},
         {"\"1\" Backspace \"2\" Enter", 2},
-        {"\"9999999999999999999999999999999999\" Enter Enter", 0},
+        {"\"9999999999999999999999999999999999\" Enter", 99},
+        {"\"100\" Enter", 10},
     };
     for (const auto& c : cases) {
         chosen = -1;
         EXPECT_TRUE(run_scripted(ask, c.keys)) << c.keys;
         EXPECT_EQ(chosen, c.variant) << c.keys;
     }
+}
+
+TEST(variant_prompt, keeps_a_long_entry_inside_its_frame) {
+    const auto ask = [] { ask_for_variant(); };
+    ASSERT_FALSE(run_scripted(ask, "\"" + std::string(50, '1') + "\""));
+    EXPECT_EQ(text_row(14), std::string(32, ' ') + "Вариант: 11");
+    EXPECT_EQ(text_row(15), "");
+    // Both lines of the frame's right side, on the field's row.
+    EXPECT_EQ(colour_at(35, -4), 14);
+    EXPECT_EQ(colour_at(35.5, -4), 14);
 }
