@@ -49,9 +49,9 @@ const char* const card_template = R"(<section class="card" aria-label="Вари�
 // The key's sheet around its rows, for variants @1 to @2.
 const char* const key_template = R"(<section class="sheet key">
 <h1>Баллистика: ответы к вариантам @1–@2</h1>
-<p>Ответ — как на экране решения. «Попадание от … до …» — скорости мишени, набранные с точностью до 0,01 м/с, которые пробный выстрел урока засчитывает как попадание.</p>
+<p>Ответ — как на экране решения. «Попадание от … до …» — наименьшая и наибольшая скорость мишени, которую можно набрать в уроке (до 0,001 м/с; от 10 м/с — до 0,01 м/с: в поле пять знаков) и которую пробный выстрел засчитывает как попадание.</p>
 <table>
-<thead><tr><th>Вариант</th><th>H, м</th><th>V₀, м/с</th><th>α</th><th>S, м</th><th>Ответ, м/с</th><th>Попадание от, м/с</th><th>до, м/с</th></tr></thead>
+<thead><tr><th>Вариант</th><th>H, м</th><th>V₀, м/с</th><th>α</th><th>S, м</th><th>Ответ, м/с</th><th>Попадание от, м/с<br>(ввод до 0,001)</th><th>до, м/с<br>(ввод до 0,001)</th></tr></thead>
 <tbody>
 @3</tbody>
 </table>
@@ -90,8 +90,8 @@ std::string key_sheet(variant_range range) {
         rows += filled(row_template,
                        {std::to_string(v), data_number(p.hill), data_number(p.speed),
                         std::to_string(p.angle), data_number(p.distance), speed_text(row.answer),
-                        row.lowest_hit ? speed_text(*row.lowest_hit) : "—",
-                        row.highest_hit ? speed_text(*row.highest_hit) : "—"});
+                        row.lowest_hit ? entry_text(*row.lowest_hit) : "—",
+                        row.highest_hit ? entry_text(*row.highest_hit) : "—"});
     }
     return filled(key_template, {std::to_string(range.first), std::to_string(range.last), rows},
                   true);
