@@ -201,6 +201,13 @@ TEST(cards, put_four_to_a_sheet_and_the_key_on_its_own_and_load_nothing) {
     EXPECT_EQ(count("<section class=\"card\""), 9);
     EXPECT_EQ(count("<section class=\"sheet key\">"), 1);
     EXPECT_EQ(count("<tr><td>"), 9);
+    // Each card carries its drawing, inside its own section.
+    for (auto at = page.find("<section class=\"card\""); at != std::string::npos;
+         at = page.find("<section class=\"card\"", at + 1)) {
+        const auto end = page.find("</section>", at);
+        EXPECT_NE(page.substr(at, end - at).find("<svg class=\"scene\""), std::string::npos);
+    }
+    EXPECT_EQ(count("<svg"), 9);
     EXPECT_LT(page.find("Вариант 13"), page.find("sheet key"));
     EXPECT_EQ(page.find("Вариант 14"), std::string::npos);
     for (const char* outside : {"http", "//", "url(", "@import", "<script", "<link", "src="})
