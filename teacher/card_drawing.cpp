@@ -4,113 +4,101 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
-#include <numbers>
 #include <string>
 
 namespace {
 
-// Drawing units: 200 across the card's 83 mm. The hill's top is at y 44, the plain at y 70.
-constexpr double cannon_x = 34, hill_top = 44, plain = 70, hill_edge = 60;
-constexpr double near_end = 100, far_end = 124, loco_top = 58, loco_bottom = 68;
-// Where the shell comes down: on the top of the locomotive's middle, once it has moved on.
-constexpr double landing_middle = 170, half_length = (far_end - near_end) / 2;
+// Drawing units: 200 across the card's 83 mm. The hill's top is at y 44, the plain at y 70; the
+// cannon stands at x 34, the locomotive starts from x 100 to 124 and the shell comes down on
+// its top's middle at x 170, once it has moved on.
+constexpr double cannon_x = 34, hill_top = 44;
 
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", v);
-    std::string s = text;
-    if (s.ends_with(".0")) s.resize(s.size() - 2);
-    return s;
+// Appends printf-formatted markup: one formatter for the whole drawing keeps it small in the
+// page, where every instantiation of string arithmetic costs its bytes.
+void add(std::string& out, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    out.append(text, std::size_t(std::clamp(n, 0, int(sizeof text) - 1)));
 }
 
-std::string point(double x, double y) {
-    return number(x) + "," + number(y);
-}
-
-std::string line(double x1, double y1, double x2, double y2, const char* extra = "") {
-    return "<line x1=\"" + number(x1) + "\" y1=\"" + number(y1) + "\" x2=\"" + number(x2) +
-           "\" y2=\"" + number(y2) + "\"" + extra + "/>";
-}
-
-// A filled head at (x, y) for an arrow pointing along the angle (radians, y down).
-std::string arrow_head(double x, double y, double angle) {
-    const double back = 5, side = 2;
-    const double bx = x - back * std::cos(angle), by = y - back * std::sin(angle);
-    const double nx = -std::sin(angle) * side, ny = std::cos(angle) * side;
-    return "<polygon points=\"" + point(x, y) + " " + point(bx + nx, by + ny) + " " +
-           point(bx - nx, by - ny) + "\" class=\"ink\"/>";
-}
-
-std::string text(double x, double y, const std::string& s, const char* anchor = "start") {
-    return "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" text-anchor=\"" + anchor + "\">" +
-           s + "</text>";
+// A filled head at (x, y) for an arrow pointing along the unit vector (dx, dy), y down.
+void add_arrow_head(std::string& out, double x, double y, double dx, double dy) {
+    const double bx = x - 5 * dx, by = y - 5 * dy, nx = -2 * dy, ny = 2 * dx;
+    add(out, "<polygon points=\"%.4g,%.4g %.4g,%.4g %.4g,%.4g\" class=\"ink\"/>", x, y, bx + nx,
+        by + ny, bx - nx, by - ny);
 }
 
 // A measured length along the line at height y, with ticks at both ends and its label above.
-std::string dimension(double x1, double x2, double y, const std::string& label) {
-    return line(x1, y, x2, y) + line(x1, y - 2, x1, y + 2) + line(x2, y - 2, x2, y + 2) +
-           text((x1 + x2) / 2, y - 3, label, "middle");
+void add_dimension(std::string& out, double x1, double x2, double y, const char* label,
+                   const std::string& value) {
+    add(out,
+        "<path d=\"M%g,%gH%gM%g,%gv4M%g,%gv4\"/><text x=\"%g\" y=\"%g\" "
+        "text-anchor=\"middle\">%s = %s м</text>",
+        x1, y, x2, x1, y - 2, x2, y - 2, (x1 + x2) / 2, y - 3, label, value.c_str());
 }
 
-// The locomotive with its near end at x, in solid lines or dashed.
-std::string locomotive(double x, const char* extra) {
-    const std::string e = extra;
-    return "<rect x=\"" + number(x) + "\" y=\"" + number(loco_top) + "\" width=\"" +
-           number(far_end - near_end) + "\" height=\"" + number(loco_bottom - loco_top) + "\"" + e +
-           "/>" + "<rect x=\"" + number(x + 16) + "\" y=\"52\" width=\"8\" height=\"6\"" + e + "/>";
+// The locomotive with its near end at x: its body and its cab.
+void add_locomotive(std::string& out, double x, const char* kind) {
+    add(out,
+        "<rect x=\"%g\" y=\"58\" width=\"24\" height=\"10\" class=\"%s\"/>"
+        "<rect x=\"%g\" y=\"52\" width=\"8\" height=\"6\" class=\"%s\"/>",
+        x, kind, x + 16, kind);
 }
 
 } // namespace
 
 std::string card_drawing(const problem& p) {
-    const double alpha = p.angle * std::numbers::pi / 180;
-    const std::string v0 = data_number(p.speed), angle = std::to_string(p.angle);
-    std::string svg = "<svg class=\"scene\" viewBox=\"0 0 200 86\" role=\"img\" "
-                      "aria-label=\"Рисунок: холм высотой H = " +
-                      data_number(p.hill) + " м, пушка стреляет со скоростью V0 = " + v0 +
-                      " м/с под углом " + angle +
-                      "°, тепловоз длиной L = " + data_number(target_length) +
-                      " м в S = " + data_number(p.distance) +
-                      " м от пушки уезжает со скоростью V, снаряд падает на его середину.\">";
-    // The hill with its H, and the plain.
-    svg += "<polygon points=\"0,44 60,44 60,70 0,70\" class=\"hill\"/>";
-    svg += line(hill_edge, plain, 200, plain);
-    svg += text(4, 62, "H = " + data_number(p.hill) + " м");
-    // The cannon, its shot at the true angle with V0, and α.
-    const double tip_x = cannon_x + 18 * std::cos(alpha), tip_y = hill_top - 18 * std::sin(alpha);
-    svg += "<circle cx=\"34\" cy=\"44\" r=\"3\" class=\"ink\"/>";
-    svg += line(cannon_x, hill_top, tip_x, tip_y) + arrow_head(tip_x, tip_y, -alpha);
-    svg += "<path d=\"M" + point(cannon_x + 9, hill_top) + " A9,9 0 0 0 " +
-           point(cannon_x + 9 * std::cos(alpha), hill_top - 9 * std::sin(alpha)) +
-           "\" class=\"line\"/>";
-    // V0 above and left of the arrow's tip, where the path, which leaves along the arrow and
-    // bends down from it, never comes, and no nearer the edge than its own width; α right of
-    // its arc, under the arrow.
-    svg += text(std::max(tip_x - 4, 42.0), tip_y - 3,
-                "V<tspan dy=\"1.5\" font-size=\"5\">0</tspan><tspan dy=\"-1.5\"> = " + v0 +
-                    " м/с</tspan>",
-                "end");
-    svg += text(cannon_x + 11, hill_top - 1, "α = " + angle + "°");
+    // The angles are 30, 45 and 60 degrees, whose sines are roots of whole numbers over 2.
+    const double sin_a = std::sqrt(p.angle / 15 - 1) / 2, cos_a = std::sqrt(1 - sin_a * sin_a);
+    const std::string hill = data_number(p.hill), v0 = data_number(p.speed),
+                      distance = data_number(p.distance), length = data_number(target_length);
+    std::string svg;
+    add(svg,
+        "<svg class=\"scene\" viewBox=\"0 0 200 86\" role=\"img\" aria-label=\"Рисунок: холм "
+        "высотой H = %s м, пушка стреляет со скоростью V0 = %s м/с под углом %d°, тепловоз "
+        "длиной L = %s м в S = %s м от пушки уезжает со скоростью V, снаряд падает на его "
+        "середину.\">",
+        hill.c_str(), v0.c_str(), p.angle, length.c_str(), distance.c_str());
+    // The hill with its H, the plain, and the cannon.
+    add(svg,
+        "<polygon points=\"0,44 60,44 60,70 0,70\" class=\"hill\"/><path d=\"M60,70H200\"/>"
+        "<text x=\"4\" y=\"62\">H = %s м</text><circle cx=\"34\" cy=\"44\" r=\"3\" "
+        "class=\"ink\"/>",
+        hill.c_str());
+    // The shot at its true angle, with V0 above and left of the arrow's tip, where the path,
+    // which leaves along the arrow and bends down from it, never comes, and no nearer the edge
+    // than its own width; α right of its arc, under the arrow.
+    const double tip_x = cannon_x + 18 * cos_a, tip_y = hill_top - 18 * sin_a;
+    add(svg,
+        "<path d=\"M34,44L%.4g,%.4g\"/><path d=\"M43,44A9,9 0 0 0 %.4g,%.4g\"/>"
+        "<text x=\"%.4g\" y=\"%.4g\" text-anchor=\"end\">V<tspan dy=\"1.5\" "
+        "font-size=\"5\">0</tspan><tspan dy=\"-1.5\"> = %s м/с</tspan></text>"
+        "<text x=\"45\" y=\"43\">α = %d°</text>",
+        tip_x, tip_y, cannon_x + 9 * cos_a, hill_top - 9 * sin_a, std::max(tip_x - 4, 42.0),
+        tip_y - 3, v0.c_str(), p.angle);
+    add_arrow_head(svg, tip_x, tip_y, cos_a, -sin_a);
     // The shell's path: it leaves along the barrel, peaks near the top and comes down on the
     // locomotive's middle.
-    const double control_y = -24;
-    const double control_x = cannon_x + (hill_top - control_y) / std::tan(alpha);
-    svg += "<path d=\"M" + point(cannon_x, hill_top) + " Q" + point(control_x, control_y) + " " +
-           point(landing_middle, loco_top) + "\" class=\"path\"/>";
-    // The locomotive at the start, and where it is when the shell lands, its middle marked.
-    svg += locomotive(near_end, " class=\"loco\"");
-    svg += locomotive(landing_middle - half_length, " class=\"ghost\"");
-    svg += line(landing_middle, loco_top, landing_middle, loco_bottom, " class=\"mark\"");
-    svg += text(landing_middle, 78, "середина", "middle");
-    svg += line(128, 63, 146, 63) + arrow_head(146, 63, 0) + text(128, 56, "V = ?");
-    // S from the cannon to the near end, and L.
-    svg += line(cannon_x, plain, cannon_x, 82, " class=\"guide\"") +
-           line(near_end, loco_bottom, near_end, 82, " class=\"guide\"");
-    svg += dimension(cannon_x, near_end, 80, "S = " + data_number(p.distance) + " м");
-    svg += dimension(near_end, far_end, 49, "L = " + data_number(target_length) + " м");
+    const double control_y = -24, control_x = cannon_x + (hill_top - control_y) * cos_a / sin_a;
+    add(svg, "<path d=\"M34,44Q%.4g,%.4g 170,58\" class=\"path\"/>", control_x, control_y);
+    // The locomotive at the start, and where it is when the shell lands, its middle marked;
+    // its motion; S from the cannon to its near end, and its length.
+    add_locomotive(svg, 100, "loco");
+    add_locomotive(svg, 158, "ghost");
+    svg += "<path d=\"M170,58V68\"/><text x=\"170\" y=\"78\" text-anchor=\"middle\">середина"
+           "</text><path d=\"M128,63H146\"/><text x=\"128\" y=\"56\">V = ?</text>"
+           "<path d=\"M34,70V82M100,68V82\" class=\"guide\"/>";
+    add_arrow_head(svg, 146, 63, 1, 0);
+    add_dimension(svg, cannon_x, 100, 80, "S", distance);
+    add_dimension(svg, 100, 124, 49, "L", length);
     // g, pointing down.
-    svg += line(192, 4, 192, 18) + arrow_head(192, 20, std::numbers::pi / 2);
-    svg += text(187, 14, "g = 10 м/с²", "end");
+    svg += "<path d=\"M192,4V18\"/><text x=\"187\" y=\"14\" text-anchor=\"end\">g = 10 "
+           "м/с²</text>";
+    add_arrow_head(svg, 192, 20, 0, 1);
     return svg + "</svg>";
 }
