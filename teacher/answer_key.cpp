@@ -78,8 +78,8 @@ std::string answer_key_heading(key_format format) {
     if (format == key_format::csv)
         return "вариант,H (м),V0 (м/с),α (°),S (м),ответ (м/с),попадание от (м/с ввод до 0.001),"
                "до (м/с ввод до 0.001)\n";
-    return "вариант  H, м  V0, м/с  α, °  S, м  ответ, м/с  попадание от      до  (ввод до "
-           "0.001)\n";
+    return "вариант  H, м  V0, м/с  α, °  S, м  ответ, м/с  попадание от      до"
+           "  (ввод до 0.001)\n";
 }
 
 std::string answer_key_line(const answer_key_row& row, key_format format) {

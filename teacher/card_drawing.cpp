@@ -18,12 +18,18 @@ constexpr double cannon_x = 34, hill_top = 44;
 // Appends printf-formatted markup: one formatter for the whole drawing keeps it small in the
 // page, where every instantiation of string arithmetic costs its bytes.
 void add(std::string& out, const char* format, ...) {
-    char text[512];
-    va_list args;
+    va_list args, again;
     va_start(args, format);
-    const int n = std::vsnprintf(text, sizeof text, format, args);
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    out.append(text, std::size_t(std::clamp(n, 0, int(sizeof text) - 1)));
+    if (n > 0) {
+        const std::size_t at = out.size();
+        out.resize(at + std::size_t(n) + 1);
+        std::vsnprintf(out.data() + at, std::size_t(n) + 1, format, again);
+        out.resize(at + std::size_t(n));
+    }
+    va_end(again);
 }
 
 // A filled head at (x, y) for an arrow pointing along the unit vector (dx, dy), y down.
