@@ -3,10 +3,10 @@
 #include "platform/browser/browser_backend.h"
 #include "platform/browser/lms_link.h"
 #include "platform/browser/teacher_page.h"
-#include "teacher/cards.h"
 #include "program/screens.h"
 #include "screen/description.h"
 #include "screen/display.h"
+#include "teacher/cards.h"
 
 #include <emscripten.h>
 
@@ -106,8 +106,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_cards_page(int first, int
 }
 
 // After the stop report the lesson starts again from the title: a page has no system to return
-// to, and the next pupil finds it ready. Each start takes the variant the page asks for then.
+// to, and the next pupil finds it ready. Each start takes the variant the page asks for then. A
+// tab that «Учителю» opened for the cards is the cards alone.
 int main() {
+    if (page_became_cards()) return 0;
     page_with_reader platform(open_browser_page());
     platform.variant_fixed = lms_connect();
     const int kept_variant = platform.variant_fixed ? platform_variant() : 0;

@@ -4,6 +4,8 @@
 
 EM_JS(int, page_take_variant, (), { return ballistics_teacher.variant(); });
 EM_JS(int, page_take_variant_change, (), { return ballistics_teacher.take_change() ? 1 : 0; });
+EM_JS(int, page_cards_from_address, (),
+      { return ballistics_teacher.cards_from_address() ? 1 : 0; });
 
 int page_variant() {
     return page_take_variant();
@@ -11,4 +13,8 @@ int page_variant() {
 
 bool page_variant_changed() {
     return page_take_variant_change() != 0;
+}
+
+bool page_became_cards() {
+    return page_cards_from_address() != 0;
 }
