@@ -133,19 +133,29 @@ var ballistics_teacher = (function () {
     first_field.select();
   }
 
-  // The address a teacher hands out: ballistics.html#variant=17.
-  function from_address() {
+  // The address a teacher hands out: ballistics.html#variant=17. Its variant (0 for a blank
+  // one), null where it names one that does not exist, undefined where it names none.
+  function address_variant() {
     var m = /^#variant=(.*)$/.exec(location.hash);
-    if (!m) return;
-    var n = variant_number(decodeURIComponent(m[1]));
-    if (n === null) ask_variant('В ссылке нет такого варианта: нужен номер от 1 до 99.');
-    else choose(n);
+    if (m) return variant_number(decodeURIComponent(m[1]));
   }
-  from_address();
-  starting = false;
-  window.addEventListener('hashchange', from_address);
+
+  function from_address() {
+    var n = address_variant();
+    if (n === null) ask_variant('В ссылке нет такого варианта: нужен номер от 1 до 99.');
+    else if (n !== undefined) choose(n);
+  }
 
   return {
+    // The lesson on its own follows its address, at the start and whenever a link changes it.
+    // Inside a learning platform it never calls this: the platform fixes the variant.
+    follow_address: function () {
+      from_address();
+      starting = false;
+      window.addEventListener('hashchange', from_address);
+    },
+    // The address's variant for a platform that has kept none, without a word or a dialog.
+    address_variant: function () { return address_variant() || 0; },
     variant: function () { return wanted; },
     take_change: function () {
       var was = changed;
