@@ -154,6 +154,8 @@ async function watch_frame(page) {
       drawn.push(now());
       draw(...a);
     };
+    window.enters = [];
+    window.addEventListener('keydown', (e) => { if (e.key === 'Enter') enters.push(now()); });
     window.verdicts = [];
     const shot = ballistics_lms.shot;
     ballistics_lms.shot = (...a) => {
@@ -288,7 +290,9 @@ const cases = [
       const next_frame = (await frame.evaluate(() => drawn)).find((t) => t >= verdict);
       const commit = calls.find((c) => c.name === 'LMSCommit' && c.at >= verdict);
       const took = next_frame - verdict;
-      console.log(`# the verdict reached the page and was drawn ${took.toFixed(1)} ms later`);
+      const flown = (next_frame - (await frame.evaluate(() => enters)).at(-1)) / 1000;
+      console.log(`# the verdict reached the page and was drawn ${took.toFixed(1)} ms later, ` +
+        `${flown.toFixed(2)} s after Enter`);
       assert.ok(took < 50, `${took} ms`);
       assert.ok(commit.at >= next_frame);
     },
