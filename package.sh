@@ -7,6 +7,8 @@
 # builds of one commit give the same files.
 set -eu
 cd "$(dirname "$0")"
+# The packages' modes are their own, whatever the umask of whoever builds them.
+umask 022
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh
 # shellcheck disable=SC2086 # one word a package
@@ -16,6 +18,8 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
     SOURCE_DATE_EPOCH=$(date +%s -d \
         "$(sed -n 's/^ -- .*>  //p' packaging/changelog.in | head -n 1)")
 export SOURCE_DATE_EPOCH
+# The metainfo's screenshots are named at this commit.
+commit=$(git rev-parse HEAD 2>/dev/null) || commit=
 rm -f "$folder"/ballistics[-_]*.deb "$folder"/ballistics[-_]*.rpm
 if [ "$(id -u)" -eq 0 ]; then
     . packaging/chroot.sh
@@ -31,13 +35,22 @@ if [ "$(id -u)" -eq 0 ]; then
         "$chroot/var/lib/dpkg/info/libgcc-s1:$(dpkg --print-architecture).symbols" \
         >"$chroot/etc/dpkg/symbols/libgcc-s1:$(dpkg --print-architecture).symbols"
     tree=$folder/bullseye
-    in_chroot "$chroot" "$PWD" sh -c 'cd /src && packaging/build.sh "$1"' sh "$tree"
+    in_chroot "$chroot" "$PWD" sh -c 'cd /src && packaging/build.sh "$1" "$2"' sh "$tree" "$commit"
+    mv "$tree"/ballistics[-_]*.deb "$tree"/ballistics[-_]*.rpm "$folder"/
+    cd "$folder"
+    sha256sum ballistics[-_]*.deb ballistics[-_]*.rpm
 else
-    echo "package.sh: not root, so the packages are built on this system and need its glibc;" \
-        "as root they are built for every system with glibc 2.28 or later" >&2
     tree=$folder/native
-    packaging/build.sh "$tree"
+    packaging/build.sh "$tree" "$commit"
+    # Built on this system, the packages need its glibc: their names say so, so that no one
+    # takes them for the ones that install everywhere.
+    glibc=$(getconf GNU_LIBC_VERSION | sed 's/.* //')
+    for package in "$tree"/ballistics[-_]*.deb "$tree"/ballistics[-_]*.rpm; do
+        name=$(basename "$package")
+        mv "$package" "$folder/${name%.*}.glibc-$glibc.${name##*.}"
+    done
+    cd "$folder"
+    sha256sum ballistics[-_]*.deb ballistics[-_]*.rpm
+    echo "package.sh: not root, so these packages need glibc $glibc or newer, as this system" \
+        "has, and are named so; as root it builds them for every system with glibc 2.28 or later" >&2
 fi
-mv "$tree"/ballistics[-_]*.deb "$tree"/ballistics[-_]*.rpm "$folder"/
-cd "$folder"
-sha256sum ballistics[-_]*.deb ballistics[-_]*.rpm

@@ -19,6 +19,10 @@ home=$PWD/build/home
 mkdir -p "$home"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
     XDG_DATA_HOME="$home/.local/share" XDG_STATE_HOME="$home/.local/state"
+# The checks that only root can run say so, and are listed again at the end.
+BALLISTICS_SKIPPED=$home/skipped.txt
+rm -f "$BALLISTICS_SKIPPED"
+export BALLISTICS_SKIPPED
 for variant in build:OFF build-sanitize:ON; do
     folder=${variant%%:*}
     sanitize=${variant##*:}
@@ -48,3 +52,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DBALLISTICS_F
 cmake --build build-fuzz
 rm -rf build-fuzz/fuzz/corpus
 fuzz/run.sh build-fuzz 40 20
+if [ -s "$BALLISTICS_SKIPPED" ]; then
+    echo "test.sh: skipped as not root: $(paste -sd ';' "$BALLISTICS_SKIPPED" | sed 's/;/; /g');" \
+        "sudo ./test.sh runs them"
+fi

@@ -13,12 +13,29 @@ debian_mirror() {
     } | grep -v -e '-security' -e '^$' | head -n 1
 }
 
+# can_unshare says why, if commands cannot run in a mount namespace of their own with private
+# mounts. The usual cause: / is not a mount point, as inside a plain chroot, and only a mount
+# point's propagation can change.
+can_unshare() {
+    unshare_error=$(unshare --mount --propagation private true 2>&1) && return 0
+    case $unshare_error in
+    *propagation*)
+        echo "cannot make the chroots' mounts private ($unshare_error): / is not a mount point" \
+            "here, as inside a chroot; run this where / is one, on the machine itself or in a" \
+            "container" >&2
+        ;;
+    *) echo "cannot make the chroots' mounts private: $unshare_error" >&2 ;;
+    esac
+    return 1
+}
+
 # make_chroot SUITE FOLDER [PACKAGE...] makes a minimal SUITE with the PACKAGEs in FOLDER, unless
 # FOLDER holds one already. It is built beside FOLDER and moved there only once complete. Its
 # variables start with chroot_, since the scripts that source this file share them.
 make_chroot() {
     chroot_suite=$1 chroot_folder=$2
     shift 2
+    can_unshare || return 1
     [ -f "$chroot_folder/.complete" ] && return 0
     chroot_mirror=$(debian_mirror)
     if [ -z "$chroot_mirror" ]; then

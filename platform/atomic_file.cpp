@@ -115,9 +115,14 @@ write_outcome write_file_atomically(const std::string& path, existing_file exist
         return write_outcome::failed;
     };
     struct stat old {};
-    if (lstat(path.c_str(), &old) == 0) {
+    const bool replacing = lstat(path.c_str(), &old) == 0;
+    if (replacing) {
         if (existing == existing_file::keep) return write_outcome::name_taken;
         if (!S_ISREG(old.st_mode)) return fail("not a regular file, so it is not replaced", EEXIST);
+        // The rename would go past a file kept read-only, which its owner, or root, can write
+        // in place only by changing its mode first.
+        if ((old.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)
+            return fail("read-only, so it is not replaced", EACCES);
     } else if (errno != ENOENT) {
         return fail(std::strerror(errno), errno);
     }
@@ -132,10 +137,19 @@ write_outcome write_file_atomically(const std::string& path, existing_file exist
     if (fd < 0)
         return fail(std::string("cannot create a file in its folder: ") + std::strerror(errno),
                     errno);
-    // mkstemp makes the file private; the finished file gets the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    // mkstemp makes the file private; the finished file gets the usual permissions, or the mode,
+    // group and (for root) owner of the file it replaces. Where the group cannot be kept, the
+    // user's own group gains nothing the old one had.
+    if (replacing) {
+        mode_t mode = old.st_mode & 0777;
+        if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, uid_t(-1), old.st_gid) != 0)
+            mode &= ~mode_t(070);
+        fchmod(fd, mode);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
 
     std::FILE* file = fdopen(fd, "wb");
     if (!file) {

@@ -78,3 +78,8 @@ std::string printable(std::string_view text, std::size_t longest) {
     }
     return out;
 }
+
+std::string quoted(std::string_view text, std::size_t longest) {
+    // Empty text is shown as "" already.
+    return text.empty() ? printable(text) : '"' + printable(text, longest) + '"';
+}

@@ -10,3 +10,7 @@
 // UTF-8 are escaped (\n, \x1b, \u202e, \ufeff), what goes beyond `longest` characters is cut
 // off with "…", and empty text is shown as "".
 std::string printable(std::string_view text, std::size_t longest = 40);
+
+// The same in double quotes, for a value shown after the option that took it, so that blanks at
+// its ends stay visible.
+std::string quoted(std::string_view text, std::size_t longest = 40);

@@ -107,8 +107,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_cards_page(int first, int
 }
 
 // After the stop report the lesson starts again from the title: a page has no system to return
-// to, and the next pupil finds it ready. Each start takes the variant the page asks for then.
+// to, and the next pupil finds it ready. Each start takes the variant the page asks for then. A
+// tab that «Учителю» opened for the cards is the cards alone.
 int main() {
+    if (page_became_cards()) return 0;
     page_with_reader platform(open_browser_page());
     platform.variant_fixed = lms_connect();
     // Inside a platform the address has had its say in the variant the platform keeps.

@@ -5,9 +5,7 @@
 #include "teacher/pupil_ids.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -21,7 +19,7 @@ bool read_script_file(const char* path, std::string& text, std::string& error) {
     constexpr std::size_t longest = 1 << 20;
     const bool from_stdin = std::strcmp(path, "-") == 0;
     std::FILE* file = from_stdin ? stdin : std::fopen(path, "rb");
-    const std::string name = from_stdin ? "standard input" : printable(path);
+    const std::string name = from_stdin ? "standard input" : quoted(path);
     if (!file) {
         error = "--keys-file " + name + ": " + std::strerror(errno);
         return false;
@@ -52,36 +50,53 @@ struct reading {
     bool keys_given = false;
     // The value after the value, for an option that takes two.
     const char* second_value = nullptr;
+    // Whether the value, or the second one, came after "--", which lets a file name start with -.
+    bool value_after_dashes = false;
+    bool second_after_dashes = false;
+    // The files to read once every option is checked.
+    const char* keys_file = nullptr;
+    const char* ids_file = nullptr;
 };
 
 // Reads one option into `r`, given its value (null for an option that takes none); on a mistake
 // returns false with the reason in `error`.
 using option_reader = bool (*)(reading& r, const char* value, std::string& error);
 
-bool read_keys(reading& r, const char* value, bool from_file, std::string& error) {
-    const char* option = from_file ? "--keys-file" : "--keys";
+// The keys come from one place, for a second would silently win over the first.
+bool keys_once(reading& r, std::string& error) {
     if (r.keys_given) {
         error = "the keys come from one --keys or --keys-file";
         return false;
     }
+    return r.keys_given = true;
+}
+
+// Reads a script given on the command line, or from a file (once every option is checked).
+bool read_keys(reading& r, const char* script_text, const char* file, std::string& error) {
     std::string file_text;
-    if (from_file && !read_script_file(value, file_text, error)) return false;
-    auto script = parse_key_script(from_file ? file_text : value, error);
+    if (file && !read_script_file(file, file_text, error)) return false;
+    auto script = parse_key_script(file ? file_text : script_text, error);
     if (!script) {
-        const std::string source = !from_file                     ? ""
-                                   : std::strcmp(value, "-") == 0 ? " standard input"
-                                                                  : " " + printable(value);
-        error = option + source + ": " + error;
+        std::string source = file ? " " : "";
+        if (file) source += std::strcmp(file, "-") == 0 ? "standard input" : quoted(file);
+        error = std::string(file ? "--keys-file" : "--keys") + source + ": " + error;
         return false;
     }
     r.o.keys = std::move(*script);
-    r.keys_given = true;
     return true;
 }
 
-bool read_file_name(std::string& name, const char* option, const char* value, std::string& error) {
+// A word that starts with - is an option the user forgot a file name before, as in
+// "--cards 1-30 --csv", unless it comes after "--"; "-" alone is standard input's name.
+bool read_file_name(std::string& name, const char* option, const char* value, bool after_dashes,
+                    std::string& error) {
     if (*value == '\0') {
         error = std::string(option) + " needs a file name";
+        return false;
+    }
+    if (value[0] == '-' && value[1] != '\0' && !after_dashes) {
+        error = std::string(option) + " needs a file name, not the option " + quoted(value) +
+                " (a file whose name starts with - goes after --)";
         return false;
     }
     name = value;
@@ -94,7 +109,7 @@ enum class needs { anything, headless, window, no_lesson };
 bool read_range(std::optional<variant_range>& range, const char* option, const char* value,
                 std::string& error) {
     range = parse_variant_range(value, error);
-    if (!range) error = std::string(option) + " " + printable(value) + ": " + error;
+    if (!range) error = std::string(option) + " " + quoted(value) + ": " + error;
     return range.has_value();
 }
 
@@ -125,41 +140,41 @@ const option_rule rules[] = {
      [](reading& r, const char*, std::string&) { return r.o.headless = true; }},
     {"--keys", "", true, needs::headless,
      [](reading& r, const char* value, std::string& error) {
-         return read_keys(r, value, false, error);
+         return keys_once(r, error) && read_keys(r, value, nullptr, error);
      }},
     {"--keys-file", "", true, needs::headless,
      [](reading& r, const char* value, std::string& error) {
-         return read_keys(r, value, true, error);
+         std::string name;
+         if (!keys_once(r, error) ||
+             !read_file_name(name, "--keys-file", value, r.value_after_dashes, error))
+             return false;
+         r.keys_file = value;
+         return true;
      }},
     {"--settle", "", true, needs::headless,
      [](reading& r, const char* value, std::string& error) {
-         char* end = nullptr;
-         r.o.settle = std::strtod(value, &end);
-         if (*value == '\0' || *end != '\0' || !std::isfinite(r.o.settle) || r.o.settle < 0 ||
-             r.o.settle > 3600) {
-             error = "--settle takes a number of seconds from 0 to 3600: " + printable(value);
+         const auto seconds = parse_seconds(value);
+         if (!seconds || *seconds > 3600) {
+             error = "--settle takes a number of seconds from 0 to 3600: " + quoted(value);
              return false;
          }
+         r.o.settle = *seconds;
          return true;
      }},
     {"--screenshot", "", true, needs::headless,
      [](reading& r, const char* value, std::string& error) {
-         return read_file_name(r.o.screenshot, "--screenshot", value, error);
+         return read_file_name(r.o.screenshot, "--screenshot", value, r.value_after_dashes, error);
      }},
     {"--picture", "", true, needs::headless,
      [](reading& r, const char* value, std::string& error) {
-         return read_file_name(r.o.picture, "--picture", value, error);
+         return read_file_name(r.o.picture, "--picture", value, r.value_after_dashes, error);
      }},
     {"--variant", "", true, needs::anything,
      [](reading& r, const char* value, std::string& error) {
-         // Digits only: no sign, blank, point or exponent makes a variant number.
-         const std::string_view digits = value;
-         const bool whole = !digits.empty() && digits.size() <= 2 &&
-                            digits.find_first_not_of("0123456789") == std::string_view::npos;
-         r.o.variant = whole ? std::atoi(value) : 0;
-         if (r.o.variant < 1 || r.o.variant > last_variant) {
+         r.o.variant = parse_variant_number(value).value_or(0);
+         if (!r.o.variant) {
              error = "--variant takes a whole number from 1 to " + std::to_string(last_variant) +
-                     ": " + printable(value);
+                     ": " + quoted(value);
              return false;
          }
          return true;
@@ -175,16 +190,20 @@ const option_rule rules[] = {
     {"--answer-key-for", "", true, needs::no_lesson,
      [](reading& r, const char* value, std::string& error) {
          std::string name;
-         if (!read_file_name(name, "--answer-key-for", value, error)) return false;
-         r.o.pupil_ids = read_pupil_ids(value, error);
-         return r.o.pupil_ids.has_value();
+         if (!read_file_name(name, "--answer-key-for", value, r.value_after_dashes, error))
+             return false;
+         r.ids_file = value;
+         // Read once every option is checked; meanwhile an empty list stands for it.
+         r.o.pupil_ids.emplace();
+         return true;
      }},
     {"--csv", "", false, needs::no_lesson,
      [](reading& r, const char*, std::string&) { return r.o.csv = true; }},
     {"--cards", "", true, needs::no_lesson,
      [](reading& r, const char* value, std::string& error) {
          return read_range(r.o.cards, "--cards", value, error) &&
-                read_file_name(r.o.cards_file, "--cards", r.second_value, error);
+                read_file_name(r.o.cards_file, "--cards", r.second_value, r.second_after_dashes,
+                               error);
      },
      true},
 };
@@ -235,7 +254,11 @@ const char* const usage_text =
     "  --csv              print the answer key as CSV\n"
     "  --cards 1-30 FILE  write a printable page of the variants' cards and their key\n"
     "  --help, -h         print this and exit\n"
-    "  --version          print the version and exit\n";
+    "  --version          print the version and exit\n"
+    "\n"
+    "Numbers are written in digits alone, seconds with a decimal point if need be; leading\n"
+    "zeros are allowed (05 is 5). A file name that starts with - goes after --, as in\n"
+    "--cards 1-30 -- -cards.html.\n";
 
 std::optional<options> parse_options(int argc, const char* const* argv, std::string& error) {
     reading r;
@@ -261,21 +284,21 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
         }
         seen = true;
         given_for[int(rule->mode)] = true;
-        const char* value = nullptr;
-        if (rule->takes_value) {
+        // The next word, or the one after "--", which is taken as it is.
+        auto next_value = [&](const char*& value, bool& after_dashes) {
+            after_dashes = i + 2 < argc && std::strcmp(argv[i + 1], "--") == 0;
+            if (after_dashes) ++i;
             if (i + 1 >= argc) {
                 error = std::string(arg) + " needs a value";
-                return std::nullopt;
+                return false;
             }
             value = argv[++i];
-        }
-        if (rule->takes_second_value) {
-            if (i + 1 >= argc) {
-                error = std::string(arg) + " needs a value";
-                return std::nullopt;
-            }
-            r.second_value = argv[++i];
-        }
+            return true;
+        };
+        const char* value = nullptr;
+        if (rule->takes_value && !next_value(value, r.value_after_dashes)) return std::nullopt;
+        if (rule->takes_second_value && !next_value(r.second_value, r.second_after_dashes))
+            return std::nullopt;
         if (!rule->read(r, value, error)) return std::nullopt;
     }
     options& o = r.o;
@@ -309,6 +332,9 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
         error = names_needing(needs::window) + " need a window, not --headless";
         return std::nullopt;
     }
+    // Only now, with every option checked, is any input read.
+    if (r.keys_file && !read_keys(r, nullptr, r.keys_file, error)) return std::nullopt;
+    if (r.ids_file && !(o.pupil_ids = read_pupil_ids(r.ids_file, error))) return std::nullopt;
     if (o.keys.length + o.settle > longest_run_seconds) {
         error = "the script's waits and --settle add up to more than 24 hours";
         return std::nullopt;

@@ -12,6 +12,9 @@
 #ifndef BALLISTICS_MODULE_FOLDER
 #define BALLISTICS_MODULE_FOLDER "."
 #endif
+#ifndef BALLISTICS_RPM_MODULE_FOLDER
+#define BALLISTICS_RPM_MODULE_FOLDER BALLISTICS_MODULE_FOLDER
+#endif
 
 namespace {
 
@@ -33,10 +36,12 @@ std::unique_ptr<backend> open_window(const window_settings& settings, std::strin
         error = "cannot find the program's own folder to load the window from";
         return nullptr;
     }
-    // Beside the program in the build folder; installed, in the program's folder under lib.
+    // Beside the program in the build folder; installed, in the program's folder under lib, where
+    // the .deb puts it, or under the rpm family's library folder. A module that is in none is
+    // reported at the .deb's place.
     std::string path = folder + '/' + window_module_name;
-    if (access(path.c_str(), F_OK) != 0)
-        path = folder + '/' + BALLISTICS_MODULE_FOLDER + '/' + window_module_name;
+    for (const char* under : {BALLISTICS_RPM_MODULE_FOLDER, BALLISTICS_MODULE_FOLDER})
+        if (access(path.c_str(), F_OK) != 0) path = folder + '/' + under + '/' + window_module_name;
     // Loaded for good: the backend's code must outlive it, up to the program's end.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {

@@ -130,11 +130,11 @@ std::string cards_page(variant_range range) {
     std::string html = "<!doctype html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n";
     html += filled("<title>Баллистика: карточки вариантов @1–@2</title>\n",
                    {std::to_string(range.first), std::to_string(range.last)});
-    html += std::string("<style>\n") + page_style + "</style>\n</head>\n<body>\n";
+    html += std::string("<style>\n") + page_style + "</style>\n</head>\n<body>\n<main>\n";
     for (int first = range.first; first <= range.last; first += 4) {
         html += "<section class=\"sheet cards\">\n";
         for (int v = first; v <= range.last && v < first + 4; ++v) html += card(variant_problem(v));
         html += "</section>\n";
     }
-    return html + key_sheet(range) + "</body>\n</html>\n";
+    return html + key_sheet(range) + "</main>\n</body>\n</html>\n";
 }

@@ -66,7 +66,7 @@ std::optional<std::vector<std::string>> parse_pupil_ids(std::string_view text, s
 std::optional<std::vector<std::string>> read_pupil_ids(const char* path, std::string& error) {
     const bool from_stdin = std::strcmp(path, "-") == 0;
     const std::string name =
-        "--answer-key-for " + (from_stdin ? std::string("standard input") : printable(path));
+        "--answer-key-for " + (from_stdin ? std::string("standard input") : quoted(path));
     std::FILE* file = from_stdin ? stdin : std::fopen(path, "rb");
     if (!file) {
         error = name + ": " + std::strerror(errno);

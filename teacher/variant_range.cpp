@@ -2,16 +2,19 @@
 
 #include "lessons/problem.h"
 
+#include <algorithm>
+
 namespace {
 
-// Nothing but digits, so that "+7", "7.0" and "1e1" are no numbers here; a few of them, so that
-// 100 is told it is out of range rather than not a number.
+// Nothing but digits, so that "+7", "7.0" and "1e1" are no numbers here; leading zeros are
+// allowed, as in every number the program reads. A number past the variants stops growing, so
+// that 100 and 1000000 are told they are out of range rather than not numbers.
 std::optional<int> digits(std::string_view text) {
-    if (text.empty() || text.size() > 4) return std::nullopt;
+    if (text.empty()) return std::nullopt;
     int n = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
+        n = std::min(n * 10 + (c - '0'), last_variant + 1);
     }
     return n;
 }

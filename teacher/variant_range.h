@@ -10,7 +10,7 @@ struct variant_range {
     int last;
 };
 
-// A variant's number as typed: one or two digits, from 1 to the last variant.
+// A variant's number as typed: digits alone, leading zeros allowed, from 1 to the last variant.
 std::optional<int> parse_variant_number(std::string_view text);
 
 // Reads "17" or "1-30": whole numbers from 1 to the last variant, the first not above the last.

@@ -112,6 +112,33 @@ TEST_F(atomic_file, replaces_nothing_but_a_regular_file) {
     EXPECT_EQ(files(), 3u);
 }
 
+TEST_F(atomic_file, replaces_a_file_only_if_it_may_be_written_and_keeps_its_mode) {
+    const struct {
+        mode_t mode;
+        bool replaced;
+    } cases[] = {
+        {0640, true}, {0600, true}, {0664, true}, {0755, true}, {0444, false}, {0400, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        put(path("cards.html"), "old");
+        fs::permissions(path("cards.html"), fs::perms(c.mode));
+        std::string error;
+        const auto outcome = write_file_atomically(path("cards.html"), existing_file::replace,
+                                                   writing("new"), error);
+        struct stat after {};
+        ASSERT_EQ(stat(path("cards.html").c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 0777, c.mode);
+        EXPECT_EQ(contents(path("cards.html")), c.replaced ? "new" : "old");
+        EXPECT_EQ(outcome, c.replaced ? write_outcome::written : write_outcome::failed);
+        if (!c.replaced) {
+            EXPECT_EQ(error, path("cards.html") + ": read-only, so it is not replaced");
+        }
+        EXPECT_EQ(files(), 1u);
+        fs::remove(path("cards.html"));
+    }
+}
+
 // Each child is forked where the test stands and shares its folder: one started afresh would make
 // a folder of its own and, killed by the signal, leave it behind.
 TEST_F(atomic_file, removes_its_temporary_file_when_a_signal_ends_the_program) {

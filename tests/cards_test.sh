@@ -43,6 +43,22 @@ check "a link is not written through" test $? -eq 1
 check "and that is said in one line" test "$(wc -l <"$work/error.txt")" -eq 1
 "$program" --cards 1-2 "$work/no/such/cards.html" 2>"$work/error.txt"
 check "an unwritable file fails in one line" test "$(wc -l <"$work/error.txt")" -eq 1
+# A file kept read-only stays as it is; one replaced keeps its mode.
+cp "$work/cards.html" "$work/kept.html" && chmod 0444 "$work/kept.html"
+cp "$work/cards.html" "$work/shared.html" && chmod 0640 "$work/shared.html"
+"$program" --cards 3-4 "$work/kept.html" 2>"$work/error.txt"
+check "a read-only file is not replaced" \
+    test $? -eq 1 -a "$(stat -c %a "$work/kept.html")" = 444 -a -n "$(grep -F 'read-only' "$work/error.txt")"
+check "and stays as it was" cmp -s "$work/kept.html" "$work/cards.html"
+"$program" --cards 3-4 "$work/shared.html"
+check "a replaced file keeps its mode" \
+    test $? -eq 0 -a "$(stat -c %a "$work/shared.html")" = 640 -a -n "$(grep -F '<html' "$work/shared.html")"
+# A forgotten file name is no licence to write a file named after the next option.
+(cd "$work" && "$program" --cards 1-2 --csv 2>error.txt)
+check "'--cards 1-2 --csv' exits 2" test $? -eq 2
+check "and writes no file named --csv" test ! -e "$work/--csv"
+(cd "$work" && "$program" --cards 1-2 -- --csv)
+check "'--cards 1-2 -- --csv' writes the file named --csv" test $? -eq 0 -a -s "$work/--csv"
 for args in "--answer-key 0-5" "--answer-key 5-1" "--cards 1-100 a.html" "--answer-key 1-5 --projector"; do
     eval "\"$program\" $args" >/dev/null 2>"$work/error.txt"
     status=$?

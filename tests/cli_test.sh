@@ -69,6 +69,13 @@ check "a repeated option is named" grep -q "^ballistics: --screenshot is given m
     <("$program" --headless --screenshot a.png --screenshot b.png 2>&1)
 check "an empty option is shown quoted" grep -q '^ballistics: unknown option "" (see --help)$' \
     <("$program" '' 2>&1)
+check "a value is shown quoted, its blanks visible" \
+    grep -qx 'ballistics: --variant takes a whole number from 1 to 99: "5 "' <("$program" --variant '5 ' 2>&1)
+# Every option is checked before any input is read: standard input that never ends is not waited for.
+sleep 30 | timeout 5 "$program" --answer-key-for - --variant 3 >/dev/null 2>"$work/error.txt"
+check "options are refused before standard input is read" test "${PIPESTATUS[1]}" -eq 2
+sleep 30 | timeout 5 "$program" --headless --keys-file - --fullscreen 2>"$work/error.txt"
+check "and so for a script on standard input" test "${PIPESTATUS[1]}" -eq 2
 "$program" --headless --settle 0 --screenshot "$work/no/such/folder.png" 2>"$work/error.txt"
 check "an unwritable screenshot fails" test $? -ne 0
 # Scripts that once ran for ever or far too long end by themselves within seconds, with the
@@ -140,7 +147,7 @@ printf 'Space\nwait:3\nJump\n' >"$work/bad.txt"
 (cd "$work" && "$program" --headless --keys-file bad.txt 2>error.txt)
 check "a bad script file exits 2" test $? -eq 2
 check "its error names the file, the line and the token" \
-    grep -q "bad.txt: line 3: bad token Jump" "$work/error.txt"
+    grep -q '"bad.txt": line 3: bad token Jump' "$work/error.txt"
 
 # The window's module is looked for beside the program; a folder whose name holds a terminal
 # command and a line end is shown escaped in the one line saying it is missing.

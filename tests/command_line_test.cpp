@@ -113,6 +113,20 @@ TEST(options, are_checked) {
         {{"--headless", "--settle", "3600"}, true},
         {{"--headless", "--settle", "3600.5"}, false},
         {{"--headless", "--settle", "1e300"}, false},
+        // Numbers are digits, with a point for seconds, and may start with zeros.
+        {{"--headless", "--settle", "0005"}, true},
+        {{"--headless", "--settle", "0.25"}, true},
+        {{"--headless", "--settle", "0x10"}, false},
+        {{"--headless", "--settle", "+1"}, false},
+        {{"--headless", "--settle", "1."}, false},
+        {{"--headless", "--settle", "inf"}, false},
+        {{"--headless", "--keys", "wait:0x10"}, false},
+        {{"--headless", "--keys", "wait:007.50"}, true},
+        // A file name that looks like an option is one the user forgot, unless after --.
+        {{"--headless", "--picture", "--dump-text"}, false},
+        {{"--headless", "--picture", "--", "--dump-text"}, true},
+        {{"--headless", "--screenshot", "-"}, true},
+        {{"--headless", "--keys-file", "--settle", "1"}, false},
         {{"--headless", "--keys-file", "/no/such/script"}, false},
         {{"--headless", "--keys-file", "/dev/null"}, true},
         {{"--headless", "--keys", "Space", "--keys-file", "/dev/null"}, false},
@@ -173,14 +187,23 @@ TEST(options, refuse_any_option_given_twice_in_one_way) {
     }
 }
 
-TEST(options, show_an_empty_name_or_value_quoted) {
+TEST(options, show_each_value_quoted_as_given) {
     const struct {
         std::vector<const char*> args;
         const char* error;
     } cases[] = {
         {{""}, "unknown option \"\" (see --help)"},
         {{"--headless", "--settle", ""}, "--settle takes a number of seconds from 0 to 3600: \"\""},
-        {{"--headless", "--keys-file", ""}, "--keys-file \"\": No such file or directory"},
+        {{"--headless", "--settle", " 5"},
+         "--settle takes a number of seconds from 0 to 3600: \" 5\""},
+        {{"--variant", "5 "}, "--variant takes a whole number from 1 to 99: \"5 \""},
+        {{"--variant", "5\x1b[2J"}, "--variant takes a whole number from 1 to 99: \"5\\x1b[2J\""},
+        {{"--headless", "--keys-file", ""}, "--keys-file needs a file name"},
+        {{"--headless", "--keys-file", "/no/such/script "},
+         "--keys-file \"/no/such/script \": No such file or directory"},
+        {{"--headless", "--screenshot", "--dump-text"},
+         "--screenshot needs a file name, not the option \"--dump-text\" (a file whose name "
+         "starts with - goes after --)"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -271,8 +294,10 @@ TEST(options, take_a_variant_from_1_to_99_and_refuse_anything_else) {
         const char* value;
         int variant; // 0 for refused
     } cases[] = {
-        {"1", 1},  {"17", 17}, {"99", 99}, {"07", 7}, {"0", 0},  {"100", 0}, {"-1", 0},
-        {"+5", 0}, {"1.5", 0}, {"1e1", 0}, {" 5", 0}, {"5x", 0}, {"", 0},    {"017", 0},
+        {"1", 1},        {"17", 17}, {"99", 99},  {"07", 7},  {"017", 17}, {"0017", 17},
+        {"0000099", 99}, {"0", 0},   {"00", 0},   {"100", 0}, {"0100", 0}, {"99999999999", 0},
+        {"-1", 0},       {"+5", 0},  {"1.5", 0},  {"1e1", 0}, {" 5", 0},   {"5 ", 0},
+        {"5x", 0},       {"", 0},    {"0x11", 0},
     };
     for (const auto& c : cases) {
         for (const bool headless : {false, true}) {

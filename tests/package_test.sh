@@ -65,10 +65,11 @@ check "the program's version is the package's" test "$(control Version)" = "${ve
 entries=("$root"/usr/share/applications/*.desktop)
 entry=${entries[0]}
 check "one menu entry" test ${#entries[@]} -eq 1 -a -f "$entry"
-check "desktop-file-validate reports nothing" test -z "$(desktop-file-validate --no-hints "$entry" 2>&1)"
+check "desktop-file-validate reports nothing, not even a hint" test -z "$(desktop-file-validate "$entry" 2>&1)"
 # A key of the entry's main group, or of the group given second.
 key() { sed -n "/^\[${2:-Desktop Entry}\]/,/^\[/ s/^$1=//p" "$entry"; }
 check "the entry starts the installed program" test -x "$root/usr/bin/$(key Exec)"
+check "the entry has one main category, Education" test "$(key Categories)" = "Education;Physics;"
 check "its second action asks for a variant" \
     test "$(key Actions)/$(key Name 'Desktop Action variant')/$(key Exec 'Desktop Action variant')" = \
     "variant;/Баллистика: свой вариант/ballistics --ask-variant"
@@ -95,6 +96,18 @@ check "the metainfo launches the entry" test "$(tag launchable)" = "$id.desktop"
 check "the metainfo's program is installed" test -x "$root/usr/bin/$(tag binary)"
 check "the newest release is this version" \
     test "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -1)" = "${version#ballistics }"
+# Every address is under the project's home, the package's homepage, and each screenshot is named
+# at the commit the package was built from, where it exists.
+home=$(control Homepage)
+check "the metainfo's home is the package's" test "$(tag url)" = "$home"
+check "the copyright file names the same home" \
+    grep -qx "Source: $home" "$root/usr/share/doc/ballistics/copyright"
+commit=$(git rev-parse HEAD)
+absent=$(tag image | while read -r image; do
+    file=${image#"$home/raw/$commit/"}
+    [ "$file" != "$image" ] && git cat-file -e "$commit:$file" 2>/dev/null || echo "$image"
+done)
+check "the screenshots are this commit's files${absent:+ (not $absent)}" test -z "$absent"
 # Each screenshot is a 4:3 picture in docs/screenshots/, as wide and high as the metainfo says.
 sizes='s|.*<image [^>]*width="\([0-9]*\)" height="\([0-9]*\)"[^>]*>\(.*\)</image>.*|\1 \2 \3|p'
 strange=$(sed -n "$sizes" "$metainfo" | while read -r width height image; do
@@ -121,12 +134,27 @@ for page in man1/ballistics.1.gz ru/man1/ballistics.1.gz; do
     check "$page describes every option of --help${missing:+ (not $missing)}" test -z "$missing"
 done
 
-# The .rpm comes from the same settings: the same files and the same libraries. rpm opens a
-# database even to read a package file: a scratch one, not one in the home folder.
+# Every account may read the packages' files and enter their folders, whatever the umask of
+# whoever built them.
+check "the .deb's folders are 0755 and its files 0644 or 0755" \
+    test -z "$(dpkg-deb -c "$deb" | awk '!/^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x) /')"
+
+# The .rpm comes from the same settings: the same files and the same libraries, but for the
+# window module in the rpm family's library folder and the licence's text, marked as the
+# licence. rpm opens a database even to read a package file: a scratch one, not one in the home
+# folder.
 rpm_query() { rpm --dbpath "$work/rpmdb" "$@"; }
-check "the .rpm holds the files of the .deb" test "$(rpm_query -qpl "$rpm" | grep -v '/\.build-id' |
-    while read -r f; do [ -d "$root$f" ] || echo "$f"; done | sort)" = \
-    "$(cd "$root" && find . ! -type d | sed 's/^\.//' | sort)"
+rpm_files=$(rpm_query -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm")
+check "the .rpm holds the files of the .deb, the module under /usr/lib64, and the licence" \
+    test "$(awk '!/^d/ {print $2}' <<<"$rpm_files" | sort)" = \
+    "$( (cd "$root" && find . ! -type d | sed 's|^\.||; s|^/usr/lib/[^/]*-linux-gnu/|/usr/lib64/|'
+        echo /usr/share/licenses/ballistics/COPYING) | sort)"
+check "its licence is marked as the licence" \
+    test "$(rpm_query -qpL "$rpm")" = /usr/share/licenses/ballistics/COPYING
+check "it owns only folders of its own" \
+    test "$(awk '/^d/ {print $2}' <<<"$rpm_files" | grep -v '/ballistics$')" = ""
+check "its folders are 0755 and its files 0644 or 0755" \
+    test -z "$(grep -Ev '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x) ' <<<"$rpm_files")"
 requires=$(rpm_query -qpR "$rpm")
 check "the .rpm requires the program's libraries" test -n "$(grep '^libSDL2-2.0.so.0' <<<"$requires")" \
     -a -n "$(grep '^libpng16.so.16' <<<"$requires")"
@@ -161,7 +189,7 @@ if [[ $(id -u) -eq 0 ]]; then
         bash -c "[ -n '$since' ] && [ '$wanted' = '$since' ] &&
             dpkg --compare-versions '$wanted' le 2.0.9"
 else
-    echo "SKIP: the glibc, libgcc and SDL versions (the portable packages are built as root only)"
+    skip "the glibc, libgcc and SDL versions (the portable packages are built as root only)"
 fi
 check "no file links libstdc++ dynamically" \
     test -z "$(for file in $elf_files; do readelf -d "$file" | grep -F 'libstdc++'; done)"
@@ -193,15 +221,23 @@ check "rpmlint finds no error but the missing signature" test ! -s "$work/rpmlin
 # Installed for real: the .rpm into an empty root, the .deb with apt into minimal Debian 11 and
 # 13 systems, each program then run headless and in a window on the private X server.
 if [[ $(id -u) -ne 0 ]]; then
-    echo "SKIP: installing the packages into chroots (needs root)"
+    skip "the rpm's install, the .deb's into Debian 11 and 13, and Debian 13's validators (in chroots, as root)"
     exit $((failures > 0))
 fi
 rpm_root=$work/rpm-root
-rpm --root "$rpm_root" --initdb && rpm --root "$rpm_root" -i --nodeps --noscripts "$rpm"
+# Debian's rpm asks for alien instead of a direct install; into a root of its own, it is meant.
+rpm --root "$rpm_root" --initdb && rpm --root "$rpm_root" -i --nodeps --noscripts --force-debian "$rpm"
 check "the .rpm installs into an empty root" test $? -eq 0
 "$rpm_root/usr/bin/ballistics" --headless --keys 'Space wait:3' --settle 0 --dump-text \
     >"$work/rpm-menu.txt"
 check "and runs from there" grep -q "^ *ДЕМОНСТРАЦИЯ$" "$work/rpm-menu.txt"
+HOME=$work "$rpm_root/usr/bin/ballistics" 2>"$work/rpm-window.err" &
+window_program=$!
+check "and opens its window, the module found under /usr/lib64" \
+    timeout 10 xdotool search --sync --pid "$window_program"
+kill -TERM "$window_program"
+wait "$window_program"
+check "which closes on SIGTERM with status 0" test $? -eq 0 -a ! -s "$work/rpm-window.err"
 
 # shellcheck source=packaging/chroot.sh
 source packaging/chroot.sh
@@ -233,5 +269,41 @@ for suite in bullseye:11 trixie:13; do
     check "which closes on SIGTERM with status 0" test $? -eq 0 -a -n "$pid"
     cat "$work/$suite-window.err"
 done
+
+# Inside a plain chroot, where / is no mount point, the chroots cannot be made, and the reason
+# says so before any debootstrap.
+if [[ -d $work/trixie ]]; then
+    cp packaging/chroot.sh "$work/trixie/tmp/chroot.sh"
+    chroot "$work/trixie" /bin/sh -c '. /tmp/chroot.sh && make_chroot trixie /tmp/nested' \
+        >"$work/nested.txt" 2>&1
+    check "a chroot inside a chroot is refused, naming / as no mount point" \
+        test $? -ne 0 -a -n "$(grep -F '/ is not a mount point' "$work/nested.txt")" \
+        -a ! -e "$work/trixie/tmp/nested.log"
+fi
+
+# The newest Debian's validators: its appstreamcli and lintian, in a Debian 13 root of their own.
+tools=$chroots/trixie-tools
+if make_chroot trixie "$tools" appstream lintian desktop-file-utils; then
+    mkdir "$work/newest"
+    cp "$deb" "$metainfo" "$entry" "$work/newest/"
+    in_chroot "$tools" "$work/newest" sh -c 'appstreamcli validate --no-net /src/*.metainfo.xml' \
+        >"$work/newest-appstream.txt" 2>&1
+    check "Debian 13's appstreamcli validates the metainfo" test $? -eq 0 ||
+        cat "$work/newest-appstream.txt"
+    grep -E '^[EW]: ' "$work/newest-appstream.txt"
+    in_chroot "$tools" "$work/newest" sh -c 'desktop-file-validate /src/*.desktop' \
+        >"$work/newest-desktop.txt" 2>&1
+    check "and its desktop-file-validate reports nothing" \
+        test $? -eq 0 -a ! -s "$work/newest-desktop.txt" || cat "$work/newest-desktop.txt"
+    in_chroot "$tools" "$work/newest" sh -c 'lintian --fail-on none /src/*.deb' \
+        >"$work/newest-lintian.txt" 2>&1
+    check "Debian 13's lintian runs" test $? -eq 0
+    grep -E '^[EW]: ' "$work/newest-lintian.txt" | grep -v ' initial-upload-closes-no-bugs ' \
+        >"$work/newest-lintian-left.txt"
+    cat "$work/newest-lintian-left.txt"
+    check "and finds no errors and no unexplained warnings" test ! -s "$work/newest-lintian-left.txt"
+else
+    check "a Debian 13 root with its validators is made" false
+fi
 
 exit $((failures > 0))

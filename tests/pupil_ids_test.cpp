@@ -86,7 +86,10 @@ TEST(pupil_ids, come_from_a_file_named_on_the_command_line) {
         {{"--answer-key-for"}, "--answer-key-for needs a value"},
         {{"--answer-key-for", ""}, "--answer-key-for needs a file name"},
         {{"--answer-key-for", "/nonexistent/\x1b[2J"},
-         "--answer-key-for /nonexistent/\\x1b[2J: No such file or directory"},
+         "--answer-key-for \"/nonexistent/\\x1b[2J\": No such file or directory"},
+        {{"--answer-key-for", "--csv"},
+         "--answer-key-for needs a file name, not the option \"--csv\" (a file whose name starts "
+         "with - goes after --)"},
         {{"--answer-key-for", path.c_str(), "--answer-key", "1-3"},
          "--answer-key, --answer-key-for and --cards are separate runs of the program"},
         {{"--answer-key-for", path.c_str(), "--headless"},

@@ -1,9 +1,9 @@
 #include "lessons/lessons.h"
 #include "lessons/problem.h"
-#include "teacher/answer_key.h"
-#include "teacher/cards.h"
 #include "program/options.h"
 #include "program/screens.h"
+#include "teacher/answer_key.h"
+#include "teacher/cards.h"
 #include "tests/support.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,12 @@ TEST(teacher_options, are_checked) {
         {{"--ask-variant"}, nullptr},
         {{"--ask-variant", "--fullscreen"}, nullptr},
         {{"--headless", "--ask-variant", "--keys", "Enter"}, nullptr},
-        {{"--answer-key", "0-3"}, "--answer-key 0-3: variants are numbered 1 to 99"},
+        {{"--answer-key", "017"}, nullptr},
+        {{"--answer-key", "0001-030"}, nullptr},
+        {{"--cards", "1-30", "--", "--csv"}, nullptr},
+        {{"--answer-key", "0-3"}, "--answer-key \"0-3\": variants are numbered 1 to 99"},
+        {{"--answer-key", "1-0100"}, "numbered 1 to 99"},
+        {{"--answer-key", "1-30 "}, "--answer-key \"1-30 \": a range"},
         {{"--answer-key", "1-100"}, "numbered 1 to 99"},
         {{"--answer-key", "30-1"}, "the first variant of a range comes before the last"},
         {{"--answer-key", "1-"}, "a number or two joined by a dash"},
@@ -36,6 +41,8 @@ TEST(teacher_options, are_checked) {
         {{"--answer-key"}, "--answer-key needs a value"},
         {{"--cards", "1-4"}, "--cards needs a value"},
         {{"--cards", "1-4", ""}, "--cards needs a file name"},
+        {{"--cards", "1-30", "--csv"}, "--cards needs a file name, not the option \"--csv\""},
+        {{"--cards", "1-30", "--"}, "--cards needs a file name, not the option \"--\""},
         {{"--csv"}, "--csv goes with --answer-key or --answer-key-for"},
         {{"--cards", "1-4", "a.html", "--csv"}, "--csv goes with --answer-key or --answer-key-for"},
         {{"--answer-key", "1-4", "--cards", "1-4", "a.html"}, "separate runs"},

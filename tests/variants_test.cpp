@@ -126,8 +126,9 @@ TEST(variants, draw_their_own_scene_flight_and_solution) {
         expect_matches_golden(name + "demonstration", the_display().pixels);
         run_scripted([] { from_the_menu(run_brief_statement); }, "", 0.5);
         expect_matches_golden(name + "brief_statement", the_display().pixels);
-        run_scripted([] { from_the_menu(run_brief_statement); },
-                     "\"" + typed_answer(current_problem()) + "\" Enter", 6);
+        // The answer is named first: GCC 12 warns of an overlap in "..." + a temporary string.
+        const std::string answer = typed_answer(current_problem());
+        run_scripted([] { from_the_menu(run_brief_statement); }, "\"" + answer + "\" Enter", 6);
         expect_matches_golden(name + "trial_hit", the_display().pixels);
         run_scripted([] { from_the_menu(show_solution); }, "Space");
         expect_matches_golden(name + "solution", the_display().pixels);
@@ -170,9 +171,9 @@ TEST(variants, the_trial_cleans_up_its_own_landing_zone) {
         const int plain_row = to_pixel({0, -45}).y;
         const int post_left = to_pixel({48, -45}).x;
         // A hit continued, and a miss with the shell long under the plain.
+        const std::string answer = typed_answer(current_problem());
         for (const std::string& keys :
-             {"\"" + typed_answer(current_problem()) + "\" Enter wait:6 Space",
-              std::string("\"0\" Enter wait:6 Space")}) {
+             {"\"" + answer + "\" Enter wait:6 Space", std::string("\"0\" Enter wait:6 Space")}) {
             SCOPED_TRACE(std::to_string(variant) + ": " + keys);
             EXPECT_FALSE(run_scripted(run_brief_statement, keys, 0.5));
             const framebuffer& after = the_display().pixels;

@@ -18,20 +18,6 @@ var ballistics_lms = (function () {
   var caption = document.getElementById('caption');
   var message = document.getElementById('lms-message');
 
-  // Framed inside another page, the lesson is a platform's, working or not: no pupil there is
-  // to see the teacher's answers.
-  var framed = (function () {
-    try {
-      return window.self !== window.top;
-    } catch (e) {
-      return true;
-    }
-  })();
-  if (framed) {
-    document.getElementById('teacher').hidden = true;
-    ballistics_page.layout();
-  }
-
   // The window's parents up to the top; a parent of another site cannot be asked and is
   // passed over.
   function find_in(win) {

@@ -39,9 +39,11 @@ var ballistics_page = (function () {
   };
 
   // The screen's rows stay in the page as text to read at leisure; what a reader hears said goes
-  // to a live region, each update of the screen as one announcement of its lines in order.
+  // to a live region, each update of the screen as one announcement of its lines in order. The
+  // live region empties a few seconds after it last spoke, so that a reader browsing the page
+  // meets each row once, among the rows.
   var reader = document.getElementById('reader'), said = document.getElementById('said');
-  var reader_lines = [];
+  var reader_lines = [], said_timer = 0;
   for (var i = 0; i < 26; ++i) reader_lines.push(reader.appendChild(document.createElement('div')));
   var to_say = [];
   function say(text) {
@@ -53,6 +55,8 @@ var ballistics_page = (function () {
         return line;
       }));
       to_say = [];
+      clearTimeout(said_timer);
+      said_timer = setTimeout(function () { said.replaceChildren(); }, 7000);
     });
     to_say.push(text);
   }
@@ -127,10 +131,13 @@ var ballistics_page = (function () {
   }
 
   // Where the picture and the controls go. With the pad hidden the picture is the largest 4:3
-  // area of the window, the buttons in a black bar beside or below it where one is wide enough,
-  // and otherwise in a thin strip under it; in full screen without a bar wide enough they give
-  // way to the picture. The pad takes the window's shorter side, its keys lower where the
-  // window is short; where even that does not fit, the page scrolls.
+  // area of the window, the buttons in a black bar beside or below it where one is wide enough
+  // (on a short screen, as a phone held sideways, a column beside it that the page scrolls to
+  // the end of), and otherwise in a thin strip under it; in full screen without a bar wide
+  // enough they give way to the picture, and a tap or click on it brings them over its foot for
+  // a few seconds, so that a finger or a mouse can leave full screen as Esc does. The pad takes
+  // the window's shorter side, its keys lower where the window is short; where even that does
+  // not fit, the page scrolls.
   function layout() {
     var vw = window.innerWidth, vh = window.innerHeight;
     var tiny = vw < 320 || vh < 240;
@@ -138,6 +145,7 @@ var ballistics_page = (function () {
     stage.hidden = tiny;
     controls.hidden = tiny;
     var page_h = vh, picture = { x: 0, y: 0, w: 0, h: 0 };
+    bar_waits = false;
     if (!tiny && pad.hidden) {
       var p = fit(vw, vh), spare_w = vw - p.w, spare_h = vh - p.h;
       var column = measure(true, 0, 52), row;
@@ -149,9 +157,17 @@ var ballistics_page = (function () {
         var y = Math.min(spare_h / 2, spare_h - row.h);
         picture = { x: (vw - p.w) / 2, y: y, w: p.w, h: p.h };
         place(controls, 0, y + p.h, vw, vh - y - p.h);
+      } else if (spare_w >= column.w) {
+        column = measure(true, 0, 52);
+        picture = { x: 0, y: 0, w: p.w, h: p.h };
+        place(controls, p.w, 0, vw - p.w, column.h);
+        page_h = column.h;
       } else if (in_full_screen()) {
-        controls.hidden = true;
+        bar_waits = true;
         picture = { x: (vw - p.w) / 2, y: (vh - p.h) / 2, w: p.w, h: p.h };
+        if (bar_called) place(controls, 0, vh - row.h, vw, row.h);
+        else controls.hidden = true;
+        controls.classList.toggle('over', bar_called);
       } else {
         p = fit(vw, vh - row.h);
         picture = { x: (vw - p.w) / 2, y: 0, w: p.w, h: p.h };
@@ -159,23 +175,49 @@ var ballistics_page = (function () {
       }
     } else if (!tiny) {
       // The pad beside the picture on a wide window, below it on a tall one; on a window too
-      // small for either to fit, whichever leaves the larger picture.
-      var wide = vw >= vh * 4 / 3;
-      var first = pad_layout(wide, vw, vh), second = pad_layout(!wide, vw, vh);
-      var fits = function (l) { return l.page_h <= vh; };
-      var keep = fits(first) || (!fits(second) && first.picture.w >= second.picture.w);
+      // small for either to fit, whichever leaves the larger picture. A phone held upright
+      // keeps the picture across its width and the pad below it, and scrolls: beside it the
+      // picture would be a stamp.
+      var wide = vw >= vh * 4 / 3, beside = wide;
+      if (vw < vh) {
+        beside = false;
+      } else {
+        var first = pad_layout(wide, vw, vh), second = pad_layout(!wide, vw, vh);
+        var fits = function (l) { return l.page_h <= vh; };
+        if (!fits(first) && (fits(second) || second.picture.w > first.picture.w)) beside = !wide;
+      }
       // Measured again, since measuring the other left its sizes on the controls.
-      var chosen = pad_layout(keep === wide, vw, vh);
+      var chosen = pad_layout(beside, vw, vh);
       picture = chosen.picture;
       page_h = chosen.page_h;
       place.apply(null, [controls].concat(chosen.controls));
     }
+    // A bar called in full screen is forgotten once it is no longer needed there.
+    if (!bar_waits) bar_called = false;
     main.style.width = vw + 'px';
     main.style.height = page_h + 'px';
     root.style.overflowY = page_h > vh ? 'auto' : 'hidden';
     place(stage, 0, 0, vw, page_h);
     size_canvas(picture);
   }
+
+  // The bar called over the picture in full screen, until a few seconds after the last tap on
+  // the picture or the bar.
+  var bar_waits = false, bar_called = false, bar_timer = 0;
+  function call_bar() {
+    if (!bar_waits) return;
+    clearTimeout(bar_timer);
+    bar_timer = setTimeout(function () {
+      bar_called = false;
+      layout();
+    }, 5000);
+    if (!bar_called) {
+      bar_called = true;
+      layout();
+    }
+  }
+  canvas.addEventListener('click', call_bar);
+  controls.addEventListener('click', function () { if (bar_called) call_bar(); });
 
   // The pad and the buttons above it, as a column beside the picture or a block below it, its
   // keys made lower where the window is short, down to what a finger still hits.
@@ -198,7 +240,7 @@ var ballistics_page = (function () {
     need = measure(false, vw, key);
     room = vh - vw * 3 / 4;
     if (need.h > room) need = measure(false, vw, key = lower_key(key, need.h - room));
-    var r = fit(vw, Math.max(vh - need.h, vh / 2));
+    var r = fit(vw, vw < vh ? Infinity : Math.max(vh - need.h, vh / 2));
     var page_h = Math.max(vh, r.h + need.h);
     return {
       picture: { x: (vw - r.w) / 2, y: 0, w: r.w, h: r.h },
@@ -235,7 +277,7 @@ var ballistics_page = (function () {
   }
 
   var named = {
-    Enter: 13, Escape: 27, Backspace: 8, Tab: 9,
+    Enter: 13, Escape: 27, Backspace: 8,
     ArrowUp: extended + 72, ArrowDown: extended + 80, ArrowLeft: extended + 75,
     ArrowRight: extended + 77, Home: extended + 71, End: extended + 79, PageUp: extended + 73,
     PageDown: extended + 81, Insert: extended + 82, Delete: extended + 83
@@ -267,12 +309,14 @@ var ballistics_page = (function () {
     // Enter and Space press the button that has the focus, and only that.
     var focused = document.activeElement;
     if ((e.key === 'Enter' || e.key === ' ') && focused && focused.tagName === 'BUTTON') return;
+    // Tab and Shift+Tab only move between the buttons: the title scene would take each as a key
+    // that costs a lamp cycle, and the closing screen and the stop report as their any key.
+    if (e.key === 'Tab') return;
     var code = key_code(e.key);
     if (code === undefined) return;
     press(code);
-    // Keys the lesson does not use keep their work in the page too: Tab moves between the
-    // buttons, F5 reloads.
-    if (e.key !== 'Tab' && !/^F\d+$/.test(e.key)) e.preventDefault();
+    // The function keys the lesson does not use keep their work in the page too: F5 reloads.
+    if (!/^F\d+$/.test(e.key)) e.preventDefault();
   });
 
   function toggle_full_screen() {

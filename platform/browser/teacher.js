@@ -95,17 +95,42 @@ var ballistics_teacher = (function () {
     number_field.select();
   }
 
-  // The cards in a new tab, or as a file where the browser blocks new windows.
+  // The cards in a new tab, as this page at an address of their own that makes it the cards
+  // (#cards=3-9), so that the tab stays the cards when reloaded, even with the lesson closed; or
+  // as a file where the browser blocks new windows.
   function open_page(html, first, last) {
+    var address = location.href.replace(/#.*$/, '') + '#cards=' + first + '-' + last;
+    if (window.open(address, '_blank')) return;
     var url = URL.createObjectURL(new Blob([html], { type: 'text/html;charset=utf-8' }));
-    var opened = window.open(url, '_blank');
-    if (!opened) {
-      var link = document.createElement('a');
-      link.href = url;
-      link.download = 'ballistics-cards-' + first + '-' + last + '.html';
-      link.click();
-    }
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = 'ballistics-cards-' + first + '-' + last + '.html';
+    link.click();
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  }
+
+  // Framed inside another page, the lesson is a platform's, working or not: no pupil there is
+  // to see the teacher's answers, neither through «Учителю» nor through the address.
+  var framed = (function () {
+    try {
+      return window.self !== window.top;
+    } catch (e) {
+      return true;
+    }
+  })();
+  if (framed) document.getElementById('teacher').hidden = true;
+
+  // The page opened at #cards=3-9 becomes those cards, made by the program: true if it did.
+  function cards_from_address() {
+    if (framed) return false;
+    var range = /^(\d{1,2})-(\d{1,2})$/.exec(ballistics_address('cards') || '');
+    if (!range) return false;
+    var html = UTF8ToString(_ballistics_cards_page(Number(range[1]), Number(range[2])));
+    if (html.charAt(0) !== '<') return false;
+    document.open();
+    document.write(html);
+    document.close();
+    return true;
   }
 
   var first_field = cards_dialog.querySelector('#cards-first');
@@ -134,10 +159,12 @@ var ballistics_teacher = (function () {
   }
 
   // The address a teacher hands out: ballistics.html#variant=17. Its variant (0 for a blank
-  // one), null where it names one that does not exist, undefined where it names none.
+  // one), null where it names one that does not exist or cannot be read, undefined where it
+  // names none.
   function address_variant() {
-    var m = /^#variant=(.*)$/.exec(location.hash);
-    if (m) return variant_number(decodeURIComponent(m[1]));
+    var value = ballistics_address('variant');
+    if (value === undefined) return undefined;
+    return value === null ? null : variant_number(value);
   }
 
   function from_address() {
@@ -163,6 +190,7 @@ var ballistics_teacher = (function () {
       return was;
     },
     ask_variant: function () { ask_variant(); },
-    ask_cards: ask_cards
+    ask_cards: ask_cards,
+    cards_from_address: cards_from_address
   };
 })();

@@ -11,3 +11,6 @@ int page_address_variant();
 int page_variant();
 // Whether another variant was asked for since the last call; the lesson then starts again.
 bool page_variant_changed();
+// Whether the page's address asks for the cards (#cards=3-9, as «Учителю» opens them in a tab):
+// then the page has become the cards and the key, and the lesson does not start.
+bool page_became_cards();

@@ -5,7 +5,7 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -23,6 +23,17 @@ bool is_blank(char c) {
 }
 
 } // namespace
+
+std::optional<double> parse_seconds(std::string_view text) {
+    const auto point = text.find('.');
+    const auto whole = text.substr(0, point);
+    const auto fraction = point == std::string_view::npos ? "0" : text.substr(point + 1);
+    auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(whole) || !digits(fraction)) return std::nullopt;
+    return std::strtod(std::string(text).c_str(), nullptr);
+}
 
 std::optional<key_press> named_key(std::string_view name) {
     static const struct {
@@ -111,14 +122,11 @@ std::optional<key_script> parse_key_script(std::string_view text, std::string& e
         pos = end_of_token(pos);
         const std::string_view token = text.substr(start, pos - start);
         if (lower(token.substr(0, 5)) == "wait:") {
-            const std::string number(token.substr(5));
-            char* end = nullptr;
-            const double seconds = std::strtod(number.c_str(), &end);
-            if (number.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0)
-                return bad(token, "wait takes a number of seconds, 0 or more");
+            const auto seconds = parse_seconds(token.substr(5));
+            if (!seconds) return bad(token, "wait takes a number of seconds, 0 or more");
             // A longer wait is a mistake, and the runner would take practically for ever.
-            if (seconds > 3600) return bad(token, "a wait lasts at most 3600 seconds");
-            script.length += seconds;
+            if (*seconds > 3600) return bad(token, "a wait lasts at most 3600 seconds");
+            script.length += *seconds;
         } else if (auto key = named_key(token)) {
             script.keys.push_back({script.length, std::move(*key)});
         } else {

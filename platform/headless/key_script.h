@@ -23,5 +23,9 @@ struct key_script {
 // escaped and cut short so that the message stays one short line.
 std::optional<key_script> parse_key_script(std::string_view text, std::string& error);
 
+// A number of seconds as the runner reads it, in a wait and after --settle: digits, and a point
+// and more digits if need be; leading zeros are allowed, signs, blanks and exponents are not.
+std::optional<double> parse_seconds(std::string_view text);
+
 // The press a key name stands for (Up, Enter, F1, ... in any case), if it names one.
 std::optional<key_press> named_key(std::string_view name);

@@ -100,6 +100,57 @@ export function agreement_tests(name, { pad_trial = true } = {}) {
     }
   });
 
+  // A stray or cut escape in a teacher's link once stopped the page as it loaded: no picture, no
+  // dialog, no word. Each is a link without a variant, as #variant=abc is.
+  test(`${name}: a link with a malformed escape opens the «Вариант» dialog over the book's problem`,
+    async () => {
+      for (const hash of ['#variant=17%', '#variant=%', '#variant=%D0', '#variant=%zz',
+        '#variant=%E0%A4%A']) {
+        const page = await engine.open({ width: 1024, height: 768 }, hash);
+        try {
+          const [open, message, title] = await page.evaluate(() => {
+            const d = document.getElementById('variant-dialog');
+            return [d.open, d.querySelector('.message').textContent, document.title];
+          });
+          assert.ok(open, `${hash}: no dialog`);
+          assert.match(message, /нет такого варианта/, hash);
+          assert.equal(title, 'Баллистика', hash);
+          assert.deepEqual(page.errors(), [], hash);
+        } finally {
+          await page.close();
+        }
+      }
+    });
+
+  // Tab moves the focus and nothing else: the title scene once took each Tab as a key that cost
+  // a lamp cycle before Space, the closing screen as the key that cuts it short and the stop
+  // report as the key that starts the lesson again.
+  test(`${name}: Tab never reaches the lesson on the title, the closing screen or the stop report`,
+    async () => {
+      const page = await engine.open({ width: 1280, height: 1024 });
+      const text = () => page.evaluate(() => document.getElementById('reader').textContent);
+      const pause = (s) => new Promise((r) => setTimeout(r, s * 1000));
+      try {
+        for (let tabs = 0; tabs < 4; ++tabs) await page.keyboard.press('Tab');
+        await page.evaluate(() => document.activeElement.blur());
+        await page.keyboard.press('Space');
+        await pause(3.5);
+        assert.equal((await reader_lines(page))[25], 'выбрано: ДЕМОНСТРАЦИЯ',
+          'the menu came late after the Tabs on the title');
+        await play(page, 'Up Enter', 0.3);
+        await page.keyboard.press('Tab');
+        await pause(0.5);
+        assert.match(await text(), /Спасибо за внимание/, 'Tab cut the closing screen short');
+        await page.waitForFunction(() =>
+          document.getElementById('reader').textContent.includes('Hit any key'));
+        await page.keyboard.press('Tab');
+        await pause(1);
+        assert.match(await text(), /Hit any key/, 'Tab ended the stop report');
+      } finally {
+        await page.close();
+      }
+    });
+
   if (!pad_trial) return;
   test(`${name}: a whole trial by clicking the pad`, async () => {
     const want = headless(hit.keys, hit.settle);

@@ -24,8 +24,8 @@ function visible_buttons(page) {
     .filter((b) => b.getClientRects().length > 0)
     .map((b) => {
       const r = b.getBoundingClientRect();
-      return { name: b.textContent || b.getAttribute('aria-label'), x: r.x, y: r.y, w: r.width,
-        h: r.height };
+      return { name: b.textContent || b.getAttribute('aria-label'), key: 'key' in b.dataset,
+        x: r.x, y: r.y, w: r.width, h: r.height };
     }));
 }
 
@@ -38,51 +38,114 @@ async function resize(page, width, height) {
 
 const in_full_screen = (page) => page.evaluate(() => document.fullscreenElement !== null);
 
-// With the pad hidden the picture is the largest 4:3 area in full screen, and nearly so in a
-// window; with it shown the pad has the shorter side. No button lies over the picture, and
-// every one is inside the window.
-test('the picture and the controls on the screens schools have', async () => {
-  const { page, context, errors } = await open_page(browser);
-  try {
-    const viewports = [[800, 600], [1024, 768], [1280, 1024], [1366, 768], [1920, 1080],
-      [768, 1024], [390, 844], [640, 300]];
-    for (const [width, height] of viewports) {
-      await resize(page, width, height);
-      for (const full of [false, true]) {
-        if (full !== (await in_full_screen(page))) {
-          if (full) await page.keyboard.press('Alt+Enter');
-          else await page.evaluate(() => document.exitFullscreen());
-          await page.waitForFunction((f) => (document.fullscreenElement !== null) === f, full);
-          await page.evaluate(() => new Promise(requestAnimationFrame));
-        }
-        for (const pad of [false, true]) {
-          if (pad !== (await page.isVisible('#pad'))) {
-            await page.evaluate(() => document.getElementById('pad-switch').click());
+// Every screen a class has, touch screens among them: the picture is 4:3, with the pad hidden
+// the largest 4:3 area in full screen and nearly so in a window, with the pad shown across the
+// whole width of a phone held upright and at least half the largest elsewhere. No button lies
+// over the picture or another button, and every one is inside the window or on the page it
+// scrolls to; the pad's keys stay a finger high. In full screen on a 4:3 screen, where the bar
+// gives way, a click on the picture brings it back, and its «Экран» leaves full screen.
+test('the picture and the controls on phones, tablets, projectors and monitors', async () => {
+  const desktops = [[800, 600], [1024, 768], [1280, 1024], [1366, 768], [1920, 1080], [640, 300]];
+  const touch_screens = [
+    // Phones held upright without the browser's bars, and with them.
+    [360, 800], [390, 844], [360, 580], [360, 560], [360, 520], [375, 560], [390, 580], [412, 580],
+    // Held sideways, without and with the bars.
+    [800, 360], [844, 390], [640, 360], [640, 320], [640, 300], [568, 260],
+    // Tablets, upright and sideways.
+    [768, 1024], [1024, 768], [800, 1280], [1280, 800],
+  ];
+  for (const [touch, viewports] of [[false, desktops], [true, touch_screens]]) {
+    const { page, context, errors } = await open_page(browser,
+      touch ? { hasTouch: true, isMobile: true } : {});
+    const leave_full_screen = async () => {
+      await page.evaluate(() => document.exitFullscreen());
+      await page.waitForFunction(() => document.fullscreenElement === null);
+    };
+    try {
+      for (const [width, height] of viewports) {
+        await resize(page, width, height);
+        for (const full of [false, true]) {
+          if (full !== (await in_full_screen(page))) {
+            if (full) await page.keyboard.press('Alt+Enter');
+            else await leave_full_screen();
+            await page.waitForFunction((f) => (document.fullscreenElement !== null) === f, full);
+            await page.evaluate(() => new Promise(requestAnimationFrame));
           }
-          const where = `${width} × ${height}${full ? ', full screen' : ''}${pad ? ', pad' : ''}`;
-          const picture = await page.locator('#picture').boundingBox();
-          const largest = Math.min(width, height * 4 / 3);
-          const share = picture.width / largest;
-          if (!pad) assert.ok(share >= (full ? 0.999 : 0.94), `${where}: the picture ${share}`);
-          else assert.ok(share >= 0.5, `${where}: the picture ${share} beside the pad`);
-          assert.ok(Math.abs(picture.width * 3 - picture.height * 4) < 1, `${where}: not 4:3`);
-          const buttons = await visible_buttons(page);
-          if (pad) assert.equal(buttons.length, 23, `${where}: a button missing`);
-          for (const b of buttons) {
-            const over = b.x < picture.x + picture.width && picture.x < b.x + b.w &&
-              b.y < picture.y + picture.height && picture.y < b.y + b.h;
-            assert.ok(!over, `${where}: «${b.name}» over the picture`);
-            assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.w <= width && b.y + b.h <= height,
-              `${where}: «${b.name}» outside the window at ${b.x}, ${b.y}`);
+          for (const pad of [false, true]) {
+            if (pad !== (await page.isVisible('#pad'))) {
+              await page.evaluate(() => document.getElementById('pad-switch').click());
+            }
+            const where = `${width} × ${height}${touch ? ', touch' : ''}` +
+              `${full ? ', full screen' : ''}${pad ? ', pad' : ''}`;
+            const picture = await page.locator('#picture').boundingBox();
+            const largest = Math.min(width, height * 4 / 3);
+            const share = picture.width / largest;
+            assert.ok(Math.abs(picture.width * 3 - picture.height * 4) < 1, `${where}: not 4:3`);
+            if (!pad) {
+              // A strip of buttons a finger high under the picture of a 4:3 window costs more.
+              const least = full ? 0.999 : touch ? 0.93 : 0.94;
+              assert.ok(share >= least, `${where}: the picture ${share}`);
+            } else if (width < height) {
+              assert.ok(picture.x === 0 && picture.width === width,
+                `${where}: the picture ${picture.width} wide at ${picture.x}`);
+            } else {
+              assert.ok(share >= 0.5, `${where}: the picture ${share} beside the pad`);
+            }
+            const buttons = await visible_buttons(page);
+            if (pad) assert.equal(buttons.length, 23, `${where}: a button missing`);
+            await controls_in_reach(page, buttons, picture, where);
+            if (pad && touch) {
+              for (const b of buttons.filter((b) => b.key)) {
+                assert.ok(b.h >= 32, `${where}: the key «${b.name}» ${b.h} high`);
+              }
+            }
+            if (!pad && full && buttons.length === 0) {
+              await page.click('#picture');
+              const called = await visible_buttons(page);
+              assert.ok(called.some((b) => b.name === 'Экран'), `${where}: no bar on a click`);
+              await controls_in_reach(page, called, null, `${where}, the bar called`);
+              await page.click('#full');
+              await page.waitForFunction(() => document.fullscreenElement === null);
+              assert.equal((await visible_buttons(page)).length, 6, `${where}: the bar went`);
+              await page.keyboard.press('Alt+Enter');
+              await page.waitForFunction(() => document.fullscreenElement !== null);
+              await page.evaluate(() => new Promise(requestAnimationFrame));
+              assert.deepEqual(await visible_buttons(page), [],
+                `${where}: the bar stays after full screen is left and entered again`);
+            }
           }
         }
       }
+      if (await in_full_screen(page)) await leave_full_screen();
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
     }
-    assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
   }
 });
+
+// No button over the picture (unless `picture` is null) or over another, and each inside the
+// window across and within the page's height, which the page scrolls to where it is taller.
+async function controls_in_reach(page, buttons, picture, where) {
+  const [page_w, page_h] = await page.evaluate(() => [document.scrollingElement.scrollWidth,
+    document.scrollingElement.scrollHeight]);
+  const w = await page.evaluate(() => innerWidth);
+  assert.ok(page_w <= w, `${where}: the page scrolls sideways`);
+  const over = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  const scrolled = await page.evaluate(() => scrollY);
+  for (const [i, b] of buttons.entries()) {
+    const top = b.y + scrolled;
+    if (picture) {
+      assert.ok(!over(b, { x: picture.x, y: picture.y, w: picture.width, h: picture.height }),
+        `${where}: «${b.name}» over the picture`);
+    }
+    for (const other of buttons.slice(i + 1)) {
+      assert.ok(!over(b, other), `${where}: «${b.name}» over «${other.name}»`);
+    }
+    assert.ok(b.x >= 0 && top >= 0 && b.x + b.w <= w && top + b.h <= page_h,
+      `${where}: «${b.name}» out of reach at ${b.x}, ${top} on a page of ${page_w} × ${page_h}`);
+  }
+}
 
 test('a window too small for the lesson says so, and the lesson returns when it grows', async () => {
   const { page, context } = await open_page(browser, { viewport: { width: 300, height: 200 } });
@@ -308,6 +371,29 @@ test('after the stop report a key starts the lesson again from the title', async
     await play(page, 'Space wait:3.5');
     assert.equal((await reader_lines(page))[25], 'выбрано: ДЕМОНСТРАЦИЯ');
     assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// What a reader browsing the page meets: each of the screen's rows once, once the live region
+// has spoken, and the pad's keys by names in words.
+test('the accessibility tree holds each row once and names the pad\'s keys', async () => {
+  const { page, context } = await open_page(browser);
+  try {
+    await play(page, 'Space wait:3.5', 0.5);
+    await sleep(7.5);
+    const client = await context.newCDPSession(page);
+    const { nodes } = await client.send('Accessibility.getFullAXTree');
+    const texts = nodes.filter((n) => !n.ignored && n.role?.value === 'StaticText')
+      .map((n) => n.name?.value.trim());
+    for (const row of ['ДЕМОНСТРАЦИЯ', 'КРАТКОЕ УСЛОВИЕ', 'выбрано: ДЕМОНСТРАЦИЯ']) {
+      assert.equal(texts.filter((t) => t === row).length, 1, `«${row}» in ${texts.join(' | ')}`);
+    }
+    await page.click('#pad-switch');
+    for (const name of ['Esc, выход', 'точка']) {
+      assert.ok(await page.getByRole('button', { name, exact: true }).isVisible(), name);
+    }
   } finally {
     await context.close();
   }

@@ -127,7 +127,7 @@ export function compare_canvas(page, png, recolour = []) {
 }
 
 // --- One page in any of the three engines --------------------------------------------------
-// { keyboard: { press(name), type(text) }, evaluate(fn, arg), waitForFunction(fn, arg),
+// open(viewport, hash) gives { keyboard: { press(name), type(text) }, evaluate(fn, arg), waitForFunction(fn, arg),
 //   click(selector), errors(), close() }, key names as Playwright's.
 
 async function wait_until(evaluate, fn, arg, { timeout = 30000, polling = 100 } = {}) {
@@ -142,8 +142,8 @@ async function wait_until(evaluate, fn, arg, { timeout = 30000, polling = 100 } 
 async function chromium_engine() {
   const browser = await launch();
   return {
-    async open(viewport) {
-      const { page, context, errors } = await open_page(browser, { viewport });
+    async open(viewport, hash = '') {
+      const { page, context, errors } = await open_page(browser, { viewport }, hash);
       return {
         keyboard: page.keyboard,
         evaluate: (fn, arg) => page.evaluate(fn, arg),
@@ -163,13 +163,13 @@ async function firefox_engine() {
     headless: true,
   });
   return {
-    async open(viewport) {
+    async open(viewport, hash = '') {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       const errors = [];
       page.on('pageerror', (e) => errors.push(String(e)));
       await page.setViewport(viewport);
-      await page.goto(page_url());
+      await page.goto(page_url() + hash);
       const evaluate = (fn, arg) => page.evaluate(fn, arg);
       await wait_until(evaluate, () => performance.getEntriesByName('first picture').length > 0);
       await evaluate(count_pictures);
@@ -218,7 +218,7 @@ async function webkit_engine() {
   const names = { Space: ' ', Enter: Key.ENTER, Escape: Key.ESCAPE, ArrowUp: Key.ARROW_UP,
     ArrowDown: Key.ARROW_DOWN, Backspace: Key.BACK_SPACE, Tab: Key.TAB };
   return {
-    async open(viewport) {
+    async open(viewport, hash = '') {
       const driver = await new Builder().usingServer(url).withCapabilities({
         browserName: 'MiniBrowser',
         'webkitgtk:browserOptions': {
@@ -228,7 +228,7 @@ async function webkit_engine() {
         },
       }).build();
       await driver.manage().window().setRect(viewport);
-      await driver.get(page_url());
+      await driver.get(page_url() + hash);
       // A function and its argument, run in the page; a promise it returns is waited for.
       const evaluate = (fn, arg) => driver.executeAsyncScript(
         `const done = arguments[arguments.length - 1];

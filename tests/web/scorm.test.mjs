@@ -372,7 +372,10 @@ const cases = [
     name: 'framed without a platform: no caption, no message, no teacher\'s answers',
     player: 'none',
     data: {},
+    // Not even the cards a teacher's tab shows at this address.
+    address: 'ballistics.html#cards=1-3',
     check: async ({ frame }) => {
+      assert.ok(await visible(frame, 'picture'));
       assert.ok(!(await visible(frame, 'teacher')));
       assert.ok(await visible(frame, 'variant'));
       assert.ok(!(await visible(frame, 'caption')) && !(await visible(frame, 'lms-message')));

@@ -5,7 +5,9 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { createRequire } from 'node:module';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { launch, open_page, play, compare_canvas, program } from './page.mjs';
 
 let browser, work;
@@ -97,15 +99,20 @@ test('the Вариант button refuses a bad number and starts the lesson again
   }
 });
 
-test('the Учителю button opens the program\'s own cards and key for printing', async () => {
+// The tab is the page itself at an address of its own, so a reload, even with the lesson closed
+// and anything it made gone with it, brings the same cards back.
+test('the Учителю button opens the program\'s own cards and key in a tab that survives reloads', async () => {
   const file = join(work, 'cards.html');
   execFileSync(program, ['--cards', '3-9', file]);
   const { page, context, errors } = await open_page(browser);
   try {
-    // The page's file as the program made it, kept on its way to the new tab.
-    await page.evaluate(() => {
-      const make = URL.createObjectURL;
-      URL.createObjectURL = (blob) => { window.made = blob; return make(blob); };
+    // The page's file as the program made it, kept on its way into the tab.
+    await context.addInitScript(() => {
+      const write = Document.prototype.write;
+      Document.prototype.write = function (html) {
+        window.written = html;
+        return write.call(this, html);
+      };
     });
     await page.click('#teacher');
     const dialog = page.getByRole('dialog', { name: 'Карточки и ответы' });
@@ -117,15 +124,22 @@ test('the Учителю button opens the program\'s own cards and key for print
     await dialog.getByLabel('по').fill('9');
     const [tab] = await Promise.all([context.waitForEvent('page'),
       dialog.getByRole('button', { name: 'Открыть для печати' }).click()]);
-    await tab.waitForLoadState();
-    assert.equal(await page.evaluate(() => made.text()), readFileSync(file, 'utf8'));
-    assert.equal(await page.evaluate(() => made.type), 'text/html;charset=utf-8');
-    assert.equal(await tab.title(), 'Баллистика: карточки вариантов 3–9');
+    const cards = readFileSync(file, 'utf8');
+    const shows_cards = async () => {
+      await tab.waitForFunction(() => document.title.startsWith('Баллистика: карточки'));
+      assert.equal(await tab.evaluate(() => written), cards);
+      assert.equal(await tab.title(), 'Баллистика: карточки вариантов 3–9');
+      assert.equal(await tab.locator('main').count(), 1);
+    };
+    await shows_cards();
     assert.ok(!(await dialog.isVisible()));
     // The lesson went on untouched.
     assert.equal(await page.title(), 'Баллистика');
     assert.ok((await reader_text(page)).includes('Нажмите ПРОБЕЛ'));
     assert.deepEqual(errors, []);
+    await page.close();
+    await tab.reload();
+    await shows_cards();
   } finally {
     await context.close();
   }
@@ -143,6 +157,25 @@ test('where new tabs are blocked, the cards come as a file', async () => {
       dialog.getByRole('button', { name: 'Открыть для печати' }).click()]);
     assert.equal(download.suggestedFilename(), 'ballistics-cards-1-4.html');
     assert.match(readFileSync(await download.path(), 'utf8'), /Вариант 4/);
+  } finally {
+    await context.close();
+  }
+});
+
+// axe-core, every rule it runs by default, on the cards as --cards writes them.
+test('axe-core finds nothing on the cards page', async () => {
+  const file = join(work, 'axe-cards.html');
+  execFileSync(program, ['--cards', '1-5', file]);
+  const axe = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(pathToFileURL(file).href);
+    await page.addScriptTag({ content: axe });
+    const violations = await page.evaluate(async () =>
+      (await axe.run(document)).violations.map((v) =>
+        `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+    assert.deepEqual(violations, []);
   } finally {
     await context.close();
   }
