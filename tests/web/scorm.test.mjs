@@ -220,6 +220,18 @@ const cases = [
     },
   },
   {
+    // A stray escape once stopped the page before it looked for the platform: no session.
+    name: 'a link with a malformed escape still opens the session, with the id\'s variant',
+    data: ivanov,
+    address: 'ballistics.html#variant=17%',
+    check: async ({ stored, frame, calls }) => {
+      assert.deepEqual(calls[0], { ...calls[0], name: 'LMSInitialize', result: 'true' });
+      assert.equal(stored['cmi.suspend_data'], `variant=${ivanov_variant}`);
+      assert.equal(await caption(frame), `Иванов, Пётр · вариант ${ivanov_variant}`);
+      assert.ok(!(await frame.isVisible('#variant-dialog')));
+    },
+  },
+  {
     name: 'once the platform keeps a variant, the address is ignored, at the start and later',
     data: { ...ivanov, 'cmi.core.lesson_status': 'incomplete', 'cmi.suspend_data': 'variant=7' },
     address: 'ballistics.html#variant=17',
