@@ -76,7 +76,7 @@ float read_target_speed() {
             print_line(blanks_16);
             continue;
         }
-        log_trial_speed(entry);
+        log_trial_speed(entry, v);
         return v;
     }
 }

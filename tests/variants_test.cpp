@@ -87,6 +87,8 @@ TEST(variants, the_rules_catch_a_problem_that_does_not_fit) {
         {{1, 9, 25, 30, 10}, "the landing zone leaves the plain"},
         // A high, short shot: the target need hardly move.
         {{1, 3, 15, 60, 19}, "the answer is not 2 to 30 m/s"},
+        // A slow shell that a fast target overtakes: "промазал" while it is behind, then a hit.
+        {{1, 3, 15, 30, 19}, "a trial hits after it said it missed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
