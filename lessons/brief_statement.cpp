@@ -40,6 +40,10 @@ float read_target_speed() {
         print_line("  миш=?");
         draw_v_glyph(-50, 46);
         draw_v_glyph(-50, 30);
+        // The locomotive's length, under the unknown: the given data above keep their rows.
+        // Written again in every pass, since a rejection blanks row 7.
+        locate(7, 1);
+        print_line("L=" + length_text() + " м");
         locate(6, 15);
         print_text("Введите скорость мишени в пределах от 0 до 40 м/с ");
         draw_target_at_start();
@@ -73,7 +77,7 @@ float read_target_speed() {
             print_line(blanks_16);
             continue;
         }
-        log_trial_speed(entry);
+        log_trial_speed(entry, v);
         return v;
     }
 }

@@ -51,6 +51,8 @@ void show_full_statement() {
     print_line("Определить скорость движения мишени,");
     locate(17, 27);
     print_line("чтобы в неё попали.");
+    locate(18, 29);
+    print_line("ДЛИНА ТЕПЛОВОЗА L=" + length_text() + " м.");
     locate(20, 25);
     set_text_colour(9);
     print_line("НАЖМИТЕ ПРОБЕЛ ДЛЯ ВЫХОДА");

@@ -61,7 +61,8 @@ solution_quantities compute_solution(const problem& p) {
     const double fall_time = std::sqrt(double(q.peak_height) * 2 / 10);
     q.flight_time = p.speed * sin / 10 + fall_time;
     q.near_path = rise_path + ((cos_root * fall_time * p.speed / 2) + (-double(p.distance)));
-    q.far_path = rise_path + ((cos_root * fall_time * p.speed / 2) + (-(double(p.distance) + 2.5)));
+    q.far_path = rise_path +
+                 ((cos_root * fall_time * p.speed / 2) + (-(double(p.distance) + target_length)));
     q.near_speed = double(q.near_path) / q.flight_time;
     q.far_speed = double(q.far_path) / q.flight_time;
     q.answer = (double(q.far_speed) + q.near_speed) / 2;
@@ -74,6 +75,11 @@ std::string variant_caption(const problem& p) {
 
 std::string datum_text(float value) {
     return std::to_string(int(value));
+}
+
+std::string length_text() {
+    const int tenths = int(std::lround(target_length * 10));
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 float landing_shift(const problem& p) {

@@ -17,6 +17,10 @@ struct problem {
 
 inline constexpr int last_variant = 99;
 
+// The locomotive's length, m, the same in every problem: the answer is the speed that brings its
+// middle to where the shell lands.
+inline constexpr float target_length = 2.5f;
+
 // The table's row for 1..last_variant; the book's problem for 0 and, so that no number from
 // outside ever reads beyond the table, for anything else (callers refuse those with a message).
 problem variant_problem(int variant);
@@ -45,6 +49,8 @@ solution_quantities compute_solution(const problem& p);
 std::string variant_caption(const problem& p);
 // One of the data, a whole number, as the screens print it: "20".
 std::string datum_text(float value);
+// The locomotive's length as the screens print it: "2.5".
+std::string length_text();
 
 // Whole metres by which the shell lands right of the book's landing point: the trial's
 // clean-up of the landing zone moves with it.

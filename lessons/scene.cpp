@@ -17,7 +17,7 @@ void draw_cannon() {
 }
 
 void fill_target(float left, int colour) {
-    fill_box({left, -42}, {float(left + 2.5), -44.5}, colour);
+    fill_box({left, -42}, {float(left + double(target_length)), -44.5}, colour);
 }
 
 void draw_target_at_start() {

@@ -1,5 +1,6 @@
 #include "lessons/problem.h"
 
+#include "lessons/class_work.h"
 #include "lessons/glyphs.h"
 #include "lessons/lessons.h"
 #include "screen/graphics.h"
@@ -79,14 +80,16 @@ void show_solution() {
     print_line("2*h");
     locate(12, 36);
     print_line("g");
-    locate(11, 40);
-    print_line("- " + datum_text(p.distance));
+    // The path of the locomotive's middle, which starts half its length behind its near end:
+    // over the flight time it gives the answer below.
+    locate(11, 39);
+    print_line("-" + datum_text(p.distance) + "-" + length_text() + "/2");
     locate(11, 49);
     print_line("Расчёт пути, который проходит ");
     locate(12, 49);
-    print_line("мишень");
+    print_line("середина мишени");
     locate(13, 49);
-    print_line("(S полёта снаряда- нач.S)");
+    print_line("(S полёта снаряда- нач.S-L/2)");
 
     // h = H + V₀² · sin²α over 2·g: the highest point above the plain, which the flight time
     // takes under its radical.
@@ -104,6 +107,12 @@ void show_solution() {
     draw_alpha_glyph(-33.25, -8);
     locate(16, 25);
     print_line("Расчёт наибольшей высоты полёта снаряда");
+
+    if (const std::string caption = statement_caption(); !caption.empty()) {
+        // Over the top of the screen, clear of the formulas, for a teacher walking past.
+        locate(1, 36);
+        print_line(caption);
+    }
 
     set_text_colour(14);
     const solution_quantities q = compute_solution(p);

@@ -39,6 +39,14 @@ bool run_trial_shot(float v) {
     note_trial_shot(v);
 
     bool hit = false;
+    // The shot goes into the log at its verdict: the hit, the first miss word, or the shell
+    // down past the target's bottom (no hit can follow); a flight stopped before any of them
+    // is a miss when it stops.
+    bool logged = false;
+    auto log_verdict = [&logged](bool hit_now) {
+        if (!logged) log_trial_result(hit_now);
+        logged = true;
+    };
     std::string key;
     world_point shell;
     for (;;) {
@@ -75,6 +83,7 @@ bool run_trial_shot(float v) {
                 r = r + 0.1f;
             }
             hit = true;
+            log_verdict(true);
             if (!current_class_work().hit) {
                 note_hit();
                 print_result_code(result_code_row);
@@ -88,12 +97,14 @@ bool run_trial_shot(float v) {
             fill_target(xt, 3);
             print_line("промазал");
             describe_note("снаряд пролетел мимо мишени");
+            log_verdict(false);
         }
+        if (shell.y < -44.5) log_verdict(false);
         t = t + 0.01f;
         key = poll_key();
         if (key == space || key == escape) break;
     }
-    log_trial_result(hit);
+    log_verdict(false);
 
     // Esc leaves everything as it stands; the menu clears the screen.
     if (key == escape) return true;

@@ -68,7 +68,7 @@ class page_with_reader final : public backend {
         // A fresh display starts its log afresh.
         if (d.trial_shots.size() < shots_told) shots_told = 0;
         for (; shots_told < d.trial_shots.size(); ++shots_told)
-            lms_trial_shot(d.trial_shots[shots_told].typed, d.trial_shots[shots_told].hit);
+            lms_trial_shot(d.trial_shots[shots_told].speed, d.trial_shots[shots_told].hit);
         if (shown_result_code() != code_told) {
             code_told = shown_result_code();
             page_show_result_code(code_told);
@@ -92,11 +92,12 @@ class page_with_reader final : public backend {
 
 // A pupil playing the page in a learning platform keeps one variant on every visit: the one
 // kept from an earlier visit, else the one the page's address gives, else the one their id
-// gives.
+// gives; without an id, the book's problem.
 int platform_variant() {
     if (const int kept = lms_stored_variant()) return kept;
-    if (const int asked = page_variant()) return asked;
-    return variant_for_id(lms_student_id());
+    if (const int asked = page_address_variant()) return asked;
+    const std::string id = lms_student_id();
+    return id.find_first_not_of(" \t") == std::string::npos ? 0 : variant_for_id(id);
 }
 
 std::string answer_text(const problem& p) {
@@ -169,6 +170,8 @@ int main() {
     if (page_became_cards()) return 0;
     page_with_reader platform(open_browser_page());
     platform.variant_fixed = lms_connect();
+    // Inside a platform the address has had its say in the variant the platform keeps.
+    if (!platform.variant_fixed) follow_page_address();
     const int kept_variant = platform.variant_fixed ? platform_variant() : 0;
     set_result_code_maker(result_code_for);
     for (;;) {

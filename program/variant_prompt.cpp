@@ -1,3 +1,4 @@
+#include "lessons/problem.h"
 #include "program/screens.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
@@ -9,7 +10,7 @@
 int ask_for_variant() {
     bool refused = false;
     for (;;) {
-        // Drawn whole again for every entry, so that a long one wrapped over the frame goes too.
+        // Drawn whole again for every entry, the refusal under the field after a wrong one.
         clear_screen();
         set_graphics_mode();
         set_world_window(-50, 50, 50, -50);
@@ -31,7 +32,8 @@ int ask_for_variant() {
         set_text_colour(15);
         locate(14, 33);
         print_text("Вариант: ");
-        const std::string entry = input_line();
+        // Only as many characters as the last variant has digits: the field stays in its row.
+        const std::string entry = input_line(std::to_string(last_variant).size());
 
         const auto first = entry.find_first_not_of(' ');
         if (first == std::string::npos) return 0;

@@ -22,6 +22,10 @@ void wait_animation_step() {
         platform.deliver_keys(d.keys);
         platform.wait(d.next_step_deadline);
     }
+    // The loop this step paces is animating even where the step changed no pixel (the shell's
+    // point on one already red, the target out of the window): its next poll must not sleep
+    // until a key.
+    d.drawn_since_poll = true;
 }
 
 float random_unit() {

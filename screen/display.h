@@ -35,7 +35,7 @@ struct display {
     std::string note;
     // The trial shots so far, and the speed of the one in flight.
     std::vector<trial_shot_entry> trial_shots;
-    std::string typed_speed;
+    trial_shot_entry trial_in_flight;
     // What the keys did to a line being typed since the picture was last shown, one change a
     // line: the character typed (UTF-8), or "стёрто". A reader says these instead of the row.
     std::string typed;

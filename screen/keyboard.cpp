@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::size_t longest_line = 255;
-
 void unprint_last_character() {
     display& d = the_display();
     if (d.cursor_column > 1) {
@@ -58,7 +56,7 @@ void wait_seconds_or_key(float n) {
     }
 }
 
-std::string input_line() {
+std::string input_line(std::size_t longest) {
     // The prompt too, before any echo.
     show_if_changed();
     std::string line;
@@ -72,7 +70,7 @@ std::string input_line() {
             line.pop_back();
             unprint_last_character();
             describe_typing(0);
-        } else if (static_cast<unsigned char>(c) >= 32 && line.size() < longest_line) {
+        } else if (static_cast<unsigned char>(c) >= 32 && line.size() < longest) {
             line += c;
             print_cp866(key);
             describe_typing(c);

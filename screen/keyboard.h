@@ -2,6 +2,7 @@
 
 #include "platform/backend.h"
 
+#include <cstddef>
 #include <string>
 
 // Key codes as `poll_key` gives them: one character, or NUL and the scan code.
@@ -16,5 +17,6 @@ inline constexpr char key_backspace = 8;
 std::string poll_key();
 // Returns after n seconds or as soon as a key is pressed; the key stays waiting.
 void wait_seconds_or_key(float n);
-// A line typed at the cursor and echoed there, without its Enter, in code page 866.
-std::string input_line();
+// A line typed at the cursor and echoed there, without its Enter, in code page 866; keys past
+// `longest` characters are dropped.
+std::string input_line(std::size_t longest = 255);

@@ -7,11 +7,11 @@
 #include <string>
 
 // One variant's line of the teacher's key: its data, the answer as the solution screen shows it,
-// and the typed speeds (at 0.01 m/s) that the trial shot counts as a hit.
+// and the entries that the trial shot counts as a hit.
 struct answer_key_row {
     problem data;
     double answer;
-    // The lowest and the highest hit from 0.00 to 40.00, or nothing when no typed speed hits.
+    // The lowest and the highest entry from 0 to 40 that hits, or nothing when none does.
     std::optional<double> lowest_hit, highest_hit;
 };
 
@@ -27,5 +27,11 @@ std::string answer_key(variant_range range, key_format format);
 
 // A number of the data as a pupil writes it: 5, 2.5.
 std::string data_number(float value);
-// A speed at 0.01 m/s, as the solution screen and the pupil's entry give it: 10.59.
+// A speed at 0.01 m/s, as the solution screen gives it: 10.59.
 std::string speed_text(double value);
+
+// The speed entry takes five characters, so its steps shrink below 10 and 1 m/s: 10.59, 9.239,
+// .1234. The entries next to one of them, and one as the key prints it: 9.239, 0.1234.
+double entry_below(double entry);
+double entry_above(double entry);
+std::string entry_text(double entry);

@@ -38,10 +38,11 @@ std::optional<std::vector<std::string>> parse_pupil_ids(std::string_view text, s
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<std::string> ids;
     for (std::size_t line = 1; !text.empty(); ++line) {
-        const std::size_t end = text.find('\n');
-        std::string_view id = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (id.ends_with('\r')) id.remove_suffix(1);
+        // A line ends at LF, CR LF or a lone CR, as old Mac exports end theirs.
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view id = text.substr(0, end);
+        const bool cr_lf = end != std::string_view::npos && text.substr(end, 2) == "\r\n";
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + (cr_lf ? 2 : 1));
         if (id.find_first_not_of(" \t") == std::string_view::npos) continue;
         if (id.size() > longest_id) {
             error = "the id on line " + std::to_string(line) + " is longer than 255 bytes";

@@ -9,8 +9,8 @@
 
 // The teacher's list of pupils' ids, as a learning platform exports it, one id a line.
 
-// The ids of a list's text: UTF-8 with or without a byte order mark, lines ended by LF or CR LF,
-// blank lines skipped. A list too long or with an id longer than a platform's (255 bytes) is
+// The ids of a list's text: UTF-8 with or without a byte order mark, lines ended by LF, CR LF or
+// CR, blank lines skipped. A list too long or with an id longer than a platform's (255 bytes) is
 // refused with a reason in `error`.
 std::optional<std::vector<std::string>> parse_pupil_ids(std::string_view text, std::string& error);
 

@@ -70,7 +70,9 @@ TEST(speed_entry, takes_a_number_from_0_to_40_and_blanks_what_it_rejects) {
         const bool rejected = c.blanked_to_row != accepted;
         EXPECT_EQ(speed, rejected ? 7 : c.value);
         EXPECT_EQ(text_row(6), without_trailing_blanks(prompt_row + (rejected ? "7" : c.typed)));
-        for (int row = 7; row <= 10; ++row)
+        // Row 7 holds the locomotive's length, written again after every rejection.
+        EXPECT_EQ(text_row(7), "L=2.5 м");
+        for (int row = 8; row <= 10; ++row)
             EXPECT_EQ(text_row(row), row <= c.blanked_to_row ? "" : "mark") << "row " << row;
     }
 }
@@ -83,6 +85,7 @@ TEST(brief_statement, states_the_data_and_asks_for_the_speed) {
     EXPECT_EQ(text_row(4), "H=5м");
     EXPECT_EQ(text_row(5), "    =30");
     EXPECT_EQ(text_row(6), without_trailing_blanks(prompt_row));
+    EXPECT_EQ(text_row(7), "L=2.5 м");
     EXPECT_EQ(the_display().cursor_row, 6);
     EXPECT_EQ(the_display().cursor_column, 65);
     EXPECT_EQ(the_display().foreground, 14);

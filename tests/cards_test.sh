@@ -30,11 +30,40 @@ for variant in 2 5; do
     pdftotext -f "$sheet" -l "$sheet" -x "$x" -y "$y" -W 297 -H 421 "$work/cards.pdf" "$work/card.txt"
     text=$(tr -s ' \n' '  ' <"$work/card.txt")
     check "card $variant has its number" grep -q "Вариант $variant" <<<"$text"
-    check "card $variant has its data" grep -q "V0 = $speed м/с, УГОЛ α = $angle°, ВЫСОТА ХОЛМА H = $hill м, РАССТОЯНИЕ S = $distance м" <<<"$text"
+    check "card $variant has its data" grep -q "V0 = $speed м/с, УГОЛ α = $angle°, ВЫСОТА ХОЛМА H = $hill м, РАССТОЯНИЕ S = $distance м, ДЛИНА ТЕПЛОВОЗА L = 2.5 м" <<<"$text"
+    check "card $variant says what the answer is" grep -q "снаряд должен упасть на середину тепловоза" <<<"$text"
+    # The drawing's own words, printed with it.
+    for label in "H = $hill м" "V0 = $speed м/с" "α = $angle°" "S = $distance м" "L = 2.5 м" "g = 10 м/с²" "середина"; do
+        check "card $variant's drawing has $label" grep -qF "$label" <<<"$(tr -d '\n' <<<"$text" | sed 's/V 0/V0/g')"
+    done
     pdftotext -f 3 -l 3 -layout "$work/cards.pdf" "$work/key.txt"
     check "the key has variant $variant's answer and hits" \
-        grep -Eq "^ *$variant +$hill +$speed +$angle° +$distance +$answer +$lowest +$highest *$" "$work/key.txt"
+        grep -Eq "^ *$variant +$hill +$speed +$angle +$distance +$answer +$lowest +$highest *$" "$work/key.txt"
 done
+
+# Every word of every sheet at least 10 mm (28.35 pt) inside the paper's edge, the key's sheets
+# after the first included, and every variant's row in the key.
+"$program" --cards 1-99 "$work/all.html"
+chromium --headless --disable-gpu --no-sandbox --no-first-run --disable-background-networking \
+    --user-data-dir="$work/profile" --no-pdf-header-footer --print-to-pdf="$work/all.pdf" \
+    "file://$work/all.html" >/dev/null 2>&1
+check "all 99 print on 25 sheets of cards and 3 of the key" \
+    bash -c "pdfinfo '$work/all.pdf' | grep -Eq '^Pages: +28$'"
+pdftotext -bbox "$work/all.pdf" "$work/boxes.html"
+awk -F'"' '
+    /<page / { page++; width = $2; height = $4 }
+    /<word / {
+        words++
+        if ($2 < 28.35 || $4 < 28.35 || width - $6 < 28.35 || height - $8 < 28.35) {
+            print "page " page ": \"" $0 "\" is within 10 mm of the edge"; outside++
+        }
+    }
+    END { exit !(words > 0 && outside == 0) }' "$work/boxes.html" >"$work/outside.txt"
+check "every word stays 10 mm inside the edge" test $? -eq 0
+head -n 3 "$work/outside.txt"
+pdftotext -f 26 -l 28 -layout "$work/all.pdf" "$work/all-key.txt"
+check "the key has a row for each of the 99" \
+    test "$(grep -Ec '^ *[0-9]+ +[0-9]+ +[0-9]+ +(30|45|60) +[0-9]+ ' "$work/all-key.txt")" -eq 99
 
 # The page takes an older file's place, never a link's.
 ln -s "$work/cards.html" "$work/link.html"

@@ -4,6 +4,7 @@
 #include "lessons/problem.h"
 #include "lessons/trial_shot.h"
 #include "program/screens.h"
+#include "screen/text.h"
 #include "teacher/answer_key.h"
 #include "teacher/cards.h"
 #include "teacher/class_code.h"
@@ -43,6 +44,15 @@ TEST_F(pupil_of_class, gets_the_variant_of_their_number_on_the_statements) {
     run_scripted(run_brief_statement, "", 0.5);
     EXPECT_EQ(text_row(1),
               "ДАНО:" + std::string(30, ' ') + "№ 7 · вариант " + std::to_string(variant));
+    // Where the demonstration and the solution name a variant: from column 36 of row 1.
+    const std::string caption = "№ 7 · вариант " + std::to_string(variant);
+    for (const auto screen : {run_demonstration, show_solution}) {
+        run_scripted(screen, "", 0.5);
+        const std::string row = text_row(1);
+        const auto at = row.find(caption);
+        ASSERT_NE(at, std::string::npos) << row;
+        EXPECT_EQ(text_cells(row.substr(0, at)), 35) << row;
+    }
     run_scripted(show_full_statement, "", 0.5);
     // In the middle of the frame, where a variant alone stands at column 36.
     EXPECT_EQ(text_row(10), std::string(31, ' ') + "№ 7 · вариант " + std::to_string(variant));

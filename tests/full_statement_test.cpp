@@ -36,11 +36,12 @@ TEST(full_statement, prints_the_wording_at_its_cells) {
         {15, 31, "РАССТОЯНИЕ S."},
         {16, 19, "Определить скорость движения мишени,"},
         {17, 27, "чтобы в неё попали."},
+        {18, 29, "ДЛИНА ТЕПЛОВОЗА L=2.5 м."},
         {20, 25, "НАЖМИТЕ ПРОБЕЛ ДЛЯ ВЫХОДА"},
     };
     for (const auto& l : lines)
         EXPECT_EQ(text_row(l.row), std::string(l.column - 1, ' ') + l.text) << l.row;
-    for (const int row : {1, 10, 18, 19, 21, 25}) EXPECT_EQ(text_row(row), "") << row;
+    for (const int row : {1, 10, 19, 21, 25}) EXPECT_EQ(text_row(row), "") << row;
     EXPECT_EQ(cell_colours(11, 20), std::set<int>{14});
     EXPECT_EQ(cell_colours(20, 25), std::set<int>{9});
     const display& d = the_display();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -178,4 +179,43 @@ TEST(input_line, shows_each_key_by_itself_and_says_what_it_did) {
     };
     EXPECT_EQ(keys.typed_at_shows, expected);
     EXPECT_EQ(the_display().typed, "");
+}
+
+namespace {
+
+// A clock that moves only as the program waits for it, and counts the waits for a key alone.
+class patient_clock final : public backend {
+  public:
+    void show(const framebuffer&, const changed_rows&) override {}
+    void deliver_keys(key_buffer&) override {}
+    double now() override { return time; }
+    void wait(double deadline) override {
+        if (deadline == until_key) {
+            ++waits_for_a_key;
+            return;
+        }
+        time = std::max(time, deadline);
+    }
+
+    double time = 0;
+    int waits_for_a_key = 0;
+};
+
+} // namespace
+
+// An animation whose steps change no pixel (a shell's point on one already drawn, a target
+// out of the window) is still animating: its polls never sleep until a key, which in a window
+// or a page would stop the flight until the pupil pressed one.
+TEST(poll_key, never_sleeps_between_the_steps_of_an_animation) {
+    patient_clock clock;
+    attach_display(clock);
+    for (int step = 0; step < 10; ++step) {
+        wait_animation_step();
+        EXPECT_EQ(poll_key(), "");
+    }
+    EXPECT_EQ(clock.waits_for_a_key, 0);
+    // Without steps between them, the polls of a loop that waits for a key sleep, each of them.
+    poll_key();
+    poll_key();
+    EXPECT_EQ(clock.waits_for_a_key, 2);
 }

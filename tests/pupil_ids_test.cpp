@@ -19,6 +19,9 @@ TEST(pupil_ids, are_read_one_a_line_as_a_platform_exports_them) {
     } cases[] = {
         {"ivanov\npetrova\n", {"ivanov", "petrova"}, nullptr},
         {"ivanov\r\npetrova", {"ivanov", "petrova"}, nullptr},
+        // Old Mac exports end lines with a lone CR.
+        {"ivanov\rpetrova\r\rsidorov\r", {"ivanov", "petrova", "sidorov"}, nullptr},
+        {"ivanov\r\n\rpetrova\n\r", {"ivanov", "petrova"}, nullptr},
         // A spreadsheet's export often starts with a byte order mark and ends in blank lines.
         {"\xEF\xBB\xBFivanov\r\n\r\n \t\n\npetrova\r\n\r\n", {"ivanov", "petrova"}, nullptr},
         {"Иванова Анна\n", {"Иванова Анна"}, nullptr},

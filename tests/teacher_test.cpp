@@ -119,9 +119,9 @@ namespace {
 // Types a speed on the brief statement of the chosen variant and watches the drawn trial to its
 // end: the continue prompt comes after a hit only.
 bool drawn_trial_hits(double typed) {
-    char entry[16];
-    std::snprintf(entry, sizeof entry, "%.2f", typed);
-    run_scripted(run_brief_statement, std::string("\"") + entry + "\" Enter", 8);
+    std::string entry = entry_text(typed);
+    if (entry.starts_with("0.") && entry.size() > 5) entry.erase(0, 1);
+    run_scripted(run_brief_statement, "\"" + entry + "\" Enter", 8);
     return text_row(10).find("ПРОБЕЛ(продолжение)") != std::string::npos;
 }
 
@@ -140,13 +140,57 @@ TEST(answer_key, gives_the_speeds_the_drawn_trial_counts_as_hits) {
         EXPECT_TRUE(drawn_trial_hits(*row.lowest_hit));
         EXPECT_TRUE(drawn_trial_hits(*row.highest_hit));
         if (*row.lowest_hit > 0) {
-            EXPECT_FALSE(drawn_trial_hits(*row.lowest_hit - 0.01));
+            EXPECT_FALSE(drawn_trial_hits(entry_below(*row.lowest_hit)));
         }
         if (*row.highest_hit < 40) {
-            EXPECT_FALSE(drawn_trial_hits(*row.highest_hit + 0.01));
+            EXPECT_FALSE(drawn_trial_hits(entry_above(*row.highest_hit)));
         }
     }
     choose_variant(0);
+}
+
+TEST(answer_key, takes_its_ends_at_the_entrys_own_steps) {
+    const struct {
+        double entry, below, above;
+        const char* text;
+    } steps[] = {
+        {3.739, 3.738, 3.74, "3.739"}, {9.999, 9.998, 10, "9.999"},
+        {10, 9.999, 10.01, "10.00"},   {11.07, 11.06, 11.08, "11.07"},
+        {1, 0.9999, 1.001, "1.000"},   {0.1234, 0.1233, 0.1235, "0.1234"},
+        {40, 39.99, 40.01, "40.00"},
+    };
+    for (const auto& c : steps) {
+        EXPECT_DOUBLE_EQ(entry_below(c.entry), c.below) << c.text;
+        EXPECT_DOUBLE_EQ(entry_above(c.entry), c.above) << c.text;
+        EXPECT_EQ(entry_text(c.entry), c.text);
+    }
+    // Every variant's ends hit and the entries beside them miss.
+    for (int variant = 0; variant <= last_variant; ++variant) {
+        SCOPED_TRACE(variant);
+        const answer_key_row row = make_answer_key_row(variant);
+        ASSERT_TRUE(row.lowest_hit && row.highest_hit);
+        const problem& p = row.data;
+        EXPECT_TRUE(trial_hits(p, float(*row.lowest_hit)));
+        EXPECT_TRUE(trial_hits(p, float(*row.highest_hit)));
+        EXPECT_FALSE(trial_hits(p, float(entry_below(*row.lowest_hit))));
+        EXPECT_FALSE(trial_hits(p, float(entry_above(*row.highest_hit))));
+    }
+    // Where the ends lie between hundredths: every entry from 0 to 40, read as the statement
+    // reads it, hits exactly between them.
+    const struct {
+        int variant;
+        const char *lowest, *highest;
+    } edges[] = {{9, "3.739", "4.858"}, {3, "7.911", "8.638"}, {45, "8.391", "9.117"}};
+    for (const auto& c : edges) {
+        SCOPED_TRACE(c.variant);
+        const answer_key_row row = make_answer_key_row(c.variant);
+        EXPECT_EQ(entry_text(*row.lowest_hit), c.lowest);
+        EXPECT_EQ(entry_text(*row.highest_hit), c.highest);
+        for (double entry = 0; entry <= 40; entry = entry_above(entry)) {
+            const bool inside = entry >= *row.lowest_hit && entry <= *row.highest_hit;
+            ASSERT_EQ(trial_hits(row.data, std::stof(entry_text(entry))), inside) << entry;
+        }
+    }
 }
 
 TEST(answer_key, prints_a_table_and_csv_with_the_solution_screens_answer) {
@@ -161,12 +205,12 @@ TEST(answer_key, prints_a_table_and_csv_with_the_solution_screens_answer) {
     const std::string line = answer_key_line(row, key_format::csv);
     EXPECT_EQ(line, "2," + data_number(p.hill) + "," + data_number(p.speed) + "," +
                         std::to_string(p.angle) + "," + data_number(p.distance) + "," +
-                        speed_text(answer_speed(p)) + "," + speed_text(*row.lowest_hit) + "," +
-                        speed_text(*row.highest_hit) + "\n");
+                        speed_text(answer_speed(p)) + "," + entry_text(*row.lowest_hit) + "," +
+                        entry_text(*row.highest_hit) + "\n");
     EXPECT_NE(table.find(answer_key_line(row, key_format::table)), std::string::npos);
     // The book's problem, as the solution screen and the trial show it.
     const answer_key_row book = make_answer_key_row(0);
-    EXPECT_EQ(answer_key_line(book, key_format::csv), "0,5,20,30,15,10.59,9.24,11.07\n");
+    EXPECT_EQ(answer_key_line(book, key_format::csv), "0,5,20,30,15,10.59,9.239,11.07\n");
     EXPECT_EQ(data_number(2.5f), "2.5");
 }
 
@@ -187,6 +231,13 @@ TEST(cards, put_four_to_a_sheet_and_the_key_on_its_own_and_load_nothing) {
     EXPECT_EQ(count("<section class=\"card\""), 9);
     EXPECT_EQ(count("<section class=\"sheet key\">"), 1);
     EXPECT_EQ(count("<tr><td>"), 9);
+    // Each card carries its drawing, inside its own section.
+    for (auto at = page.find("<section class=\"card\""); at != std::string::npos;
+         at = page.find("<section class=\"card\"", at + 1)) {
+        const auto end = page.find("</section>", at);
+        EXPECT_NE(page.substr(at, end - at).find("<svg class=\"scene\""), std::string::npos);
+    }
+    EXPECT_EQ(count("<svg"), 9);
     EXPECT_LT(page.find("Вариант 13"), page.find("sheet key"));
     EXPECT_EQ(page.find("Вариант 14"), std::string::npos);
     for (const char* outside : {"http", "//", "url(", "@import", "<script", "<link", "src="})
@@ -201,7 +252,7 @@ TEST(variant_prompt, shows_its_screen_and_refuses_what_is_no_variant) {
     EXPECT_EQ(text_row(16), "");
     expect_matches_golden("variant_prompt", the_display().pixels);
 
-    ASSERT_FALSE(run_scripted(ask, "\"100\" Enter"));
+    ASSERT_FALSE(run_scripted(ask, "\"0\" Enter"));
     EXPECT_EQ(text_row(16), std::string(18, ' ') + "Такого варианта нет: нужен номер от 1 до 99");
     EXPECT_EQ(text_row(14), std::string(32, ' ') + "Вариант:");
     expect_matches_golden("variant_prompt_refused", the_display().pixels);
@@ -217,11 +268,22 @@ TEST(variant_prompt, shows_its_screen_and_refuses_what_is_no_variant) {
         {"\"99\" Enter", 99},
         {"\"0\" Enter \"abc\" Enter \"1.5\" Enter \"5\" Enter", 5},
         {"\"1\" Backspace \"2\" Enter", 2},
-        {"\"9999999999999999999999999999999999\" Enter Enter", 0},
+        {"\"9999999999999999999999999999999999\" Enter", 99},
+        {"\"100\" Enter", 10},
     };
     for (const auto& c : cases) {
         chosen = -1;
         EXPECT_TRUE(run_scripted(ask, c.keys)) << c.keys;
         EXPECT_EQ(chosen, c.variant) << c.keys;
     }
+}
+
+TEST(variant_prompt, keeps_a_long_entry_inside_its_frame) {
+    const auto ask = [] { ask_for_variant(); };
+    ASSERT_FALSE(run_scripted(ask, "\"" + std::string(50, '1') + "\""));
+    EXPECT_EQ(text_row(14), std::string(32, ' ') + "Вариант: 11");
+    EXPECT_EQ(text_row(15), "");
+    // Both lines of the frame's right side, on the field's row.
+    EXPECT_EQ(colour_at(35, -4), 14);
+    EXPECT_EQ(colour_at(35.5, -4), 14);
 }

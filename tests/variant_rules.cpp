@@ -8,6 +8,31 @@ bool whole_in(float value, int low, int high) {
     return value == std::floor(value) && value >= low && value <= high;
 }
 
+// Whether a trial at some speed a pupil can type (to 0.01) shows "промазал" and hits after
+// it. The lesson reports a shot at its first verdict, so such a flight would be reported as a
+// miss.
+bool hits_after_a_miss_word(const problem& p) {
+    for (int hundredths = 0; hundredths <= 4000; ++hundredths) {
+        const float d = float(float(hundredths / 100.0) / 100.0);
+        float t = 0.01f;
+        float xt = -30 + p.distance;
+        bool missed = false;
+        for (;;) {
+            const world_point shell = shell_position(p, t);
+            xt = xt + d;
+            if (trial_hit(shell, xt)) {
+                if (missed) return true;
+                break;
+            }
+            missed = missed || ((shell.x < double(xt) - 3 || shell.x > double(xt) + 3) &&
+                                shell.y < -42 && shell.y > -44.5);
+            if (shell.y < -44.5) break;
+            t = t + 0.01f;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool demonstration_hits(const problem& p) {
@@ -36,6 +61,7 @@ std::vector<std::string> variant_faults(const problem& p) {
     if (answer < 2 || answer > 30) faults.push_back("the answer is not 2 to 30 m/s");
     if (!trial_hits(p, float(answer))) faults.push_back("the trial at the answer misses");
     if (!demonstration_hits(p)) faults.push_back("the demonstration's shell misses its target");
+    if (hits_after_a_miss_word(p)) faults.push_back("a trial hits after it said it missed");
     // Under the texts of row 10 and the demonstration's stars, which start at the middle.
     if (-45 + compute_solution(p).peak_height >= 0) faults.push_back("the flight rises too high");
     // The trial's clean-up of the landing zone, x from -5 to 20 for the book, stays between the

@@ -87,6 +87,8 @@ TEST(variants, the_rules_catch_a_problem_that_does_not_fit) {
         {{1, 9, 25, 30, 10}, "the landing zone leaves the plain"},
         // A high, short shot: the target need hardly move.
         {{1, 3, 15, 60, 19}, "the answer is not 2 to 30 m/s"},
+        // A slow shell that a fast target overtakes: "промазал" while it is behind, then a hit.
+        {{1, 3, 15, 30, 19}, "a trial hits after it said it missed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -120,6 +122,9 @@ TEST(variants, draw_their_own_scene_flight_and_solution) {
         const std::string name = "variant_" + std::to_string(variant) + "_";
         SCOPED_TRACE(name);
         run_scripted([] { from_the_menu(run_demonstration); }, "", 6);
+        // The variant between the prompt (columns 1 to 30) and the verdict (from column 71).
+        EXPECT_TRUE(text_row(1).starts_with("Для прекращения нажмите ПРОБЕЛ     " +
+                                            variant_caption(current_problem()) + "   "));
         EXPECT_TRUE(text_row(1).ends_with("попал!"));
         expect_matches_golden(name + "demonstration", the_display().pixels);
         run_scripted([] { from_the_menu(run_brief_statement); }, "", 0.5);
@@ -136,17 +141,25 @@ TEST(variants, draw_their_own_scene_flight_and_solution) {
 TEST(variants, state_their_numbers_and_name_the_variant) {
     const with_variant chosen(17);
     run_scripted([] { from_the_menu(run_brief_statement); }, "", 0.5);
-    const std::string rows[] = {"ДАНО:" + std::string(30, ' ') + "вариант 17", "  сн=18 м/с",
-                                "S=16 м", "H=6м", "    =45"};
-    for (int row = 1; row <= 5; ++row) EXPECT_EQ(text_row(row), rows[row - 1]) << row;
+    const std::string rows[] = {"ДАНО:" + std::string(30, ' ') + "вариант 17",
+                                "  сн=18 м/с",
+                                "S=16 м",
+                                "H=6м",
+                                "    =45",
+                                "  миш=?",
+                                "L=2.5 м"};
+    for (int row = 1; row <= 7; ++row)
+        EXPECT_EQ(text_row(row).substr(0, rows[row - 1].size()), rows[row - 1]) << row;
 
     run_scripted([] { from_the_menu(show_full_statement); }, "Space");
     EXPECT_EQ(text_row(10), std::string(35, ' ') + "вариант 17");
     EXPECT_EQ(text_row(14), std::string(14, ' ') + "ДАНО:СКОРОСТЬ СНАРЯДА  =18 м/с, УГОЛ  =45 ,");
     EXPECT_EQ(text_row(15), std::string(21, ' ') + "ВЫСОТА ХОЛМА H=6 м, РАССТОЯНИЕ S=16 м.");
+    EXPECT_EQ(text_row(18), std::string(28, ' ') + "ДЛИНА ТЕПЛОВОЗА L=2.5 м.");
 
     run_scripted([] { from_the_menu(show_solution); }, "Space");
-    EXPECT_NE(text_row(11).find("- 16"), std::string::npos);
+    EXPECT_EQ(text_row(1), "   S" + std::string(31, ' ') + "вариант 17");
+    EXPECT_NE(text_row(11).find("-16-2.5/2"), std::string::npos);
     EXPECT_NE(text_row(18).find("= 6.88 м/с"), std::string::npos);
 }
 

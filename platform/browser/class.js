@@ -32,17 +32,14 @@ var ballistics_class = (function () {
 
   var styles = document.createElement('style');
   styles.textContent =
-    '#result-code { text-align: center; max-width: 16em; }' +
-    '#result-code output { display: block; font: bold 1.3em monospace; color: #ff5; ' +
-    'user-select: text; -webkit-user-select: text; margin: 2px 0 4px; }' +
-    '#class-link-dialog #class-link-address { width: 100%; box-sizing: border-box; }' +
-    '#codes-dialog { max-width: 90vw; }' +
-    '#codes-dialog .status { margin: 6px 0; }' +
-    '#codes-dialog textarea { width: 100%; box-sizing: border-box; min-height: 7em; font: inherit; }' +
-    '#codes-dialog pre { max-height: 40vh; overflow: auto; background: #000; padding: 6px; ' +
-    'font-size: 0.9em; ' +
-    'user-select: text; -webkit-user-select: text; }' +
-    '#teacher-dialog .choices { display: flex; flex-direction: column; gap: 8px; }';
+    '#result-code{text-align:center;max-width:16em}' +
+    '#result-code output{display:block;font:bold 1.3em monospace;color:#ff5;margin:2px 0 4px}' +
+    '#result-code output,#codes-dialog pre{user-select:text;-webkit-user-select:text}' +
+    '#class-link-address,#codes-dialog textarea{width:100%;box-sizing:border-box}' +
+    '#codes-dialog{max-width:90vw}' +
+    '#codes-dialog textarea{min-height:7em;font:inherit}' +
+    '#codes-dialog pre{max-height:40vh;overflow:auto;background:#000;padding:6px;font-size:.9em}' +
+    '#teacher-dialog .choices{display:flex;flex-direction:column;gap:8px}';
   document.head.appendChild(styles);
 
   // The code beside the picture, above the buttons: text to select, and a button to copy it.
@@ -56,22 +53,19 @@ var ballistics_class = (function () {
   var bar = document.getElementById('bar');
   bar.parentNode.insertBefore(box, bar);
 
-  // To the clipboard where the browser allows it, else by selecting the text and copying it.
+  // To the clipboard where the browser allows it, else by the old command on a selection.
   function copy(text, done) {
     function by_selection() {
-      var field = document.createElement('textarea');
+      var field = document.body.appendChild(document.createElement('textarea'));
       field.value = text;
-      document.body.appendChild(field);
       field.select();
       try { document.execCommand('copy'); } catch (e) {}
       field.remove();
       done();
     }
-    if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).then(done, by_selection);
-    } else {
-      by_selection();
-    }
+    var clipboard = navigator.clipboard;
+    if (clipboard && clipboard.writeText) clipboard.writeText(text).then(done, by_selection);
+    else by_selection();
   }
   copy_button.addEventListener('click', function () {
     copy_button.blur();
@@ -105,8 +99,7 @@ var ballistics_class = (function () {
     '<button type="button" value="link">Ссылка для класса</button>' +
     '<button type="button" value="codes">Проверить коды</button></div>');
   var link_dialog = dialog('class-link-dialog', 'Ссылка для класса',
-    '<p>Ученик открывает ссылку, вводит свой номер в журнале и решает свой вариант. ' +
-    'После попадания урок показывает код для учителя.</p>' +
+    '<p>По ссылке ученик вводит номер в журнале и решает свой вариант.</p>' +
     '<label for="class-code">Код класса (от 4 до 6 цифр):</label>' +
     '<input id="class-code" inputmode="numeric" autocomplete="off" maxlength="8">' +
     '<p><label for="class-link-address">Ссылка:</label>' +

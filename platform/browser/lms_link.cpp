@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstddef>
+#include <cstdio>
 
 // The page's side is in lms.js, as `ballistics_lms`.
 
@@ -12,8 +13,8 @@ EM_JS(int, page_lms_student_id, (char* id, int size),
 EM_JS(int, page_lms_stored_variant, (), { return ballistics_lms.stored_variant(); });
 EM_JS(void, page_lms_begin, (int variant, const char* answer, int size),
       { ballistics_lms.begin(variant, UTF8ToString(answer, size)); });
-EM_JS(void, page_lms_trial_shot, (const char* typed, int size, int hit),
-      { ballistics_lms.shot(UTF8ToString(typed, size), hit != 0); });
+EM_JS(void, page_lms_trial_shot, (const char* speed, int hit),
+      { ballistics_lms.shot(UTF8ToString(speed), hit != 0); });
 EM_JS(void, page_lms_finish, (), { ballistics_lms.finish(); });
 
 bool lms_connect() {
@@ -35,8 +36,12 @@ void lms_begin(int variant, std::string_view answer) {
     page_lms_begin(variant, answer.data(), int(answer.size()));
 }
 
-void lms_trial_shot(std::string_view typed, bool hit) {
-    page_lms_trial_shot(typed.data(), int(typed.size()), hit);
+void lms_trial_shot(float speed, bool hit) {
+    // An accepted entry has at most five characters, so six significant digits give it back as
+    // typed, less the blanks and a second point: "10.5." flew at 10.5, blanks at 0.
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", double(speed));
+    page_lms_trial_shot(text, hit);
 }
 
 void lms_finish() {

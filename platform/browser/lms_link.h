@@ -8,14 +8,14 @@
 
 // Looks for the platform and opens the session with it; whether there is one.
 bool lms_connect();
-// The pupil's id as the platform gives it.
+// The pupil's id as the platform gives it, "" where it gives none (the page tells the teacher).
 std::string lms_student_id();
 // The variant kept from the pupil's earlier visit, or 0.
 int lms_stored_variant();
 // The lesson starts: the variant is kept for the next visit, the first visit marked begun, and
 // the pupil and the variant shown beside the picture.
 void lms_begin(int variant, std::string_view answer);
-// One trial shot: the speed as typed, and whether it hit.
-void lms_trial_shot(std::string_view typed, bool hit);
+// One trial shot, told at its verdict: the speed it flew, and whether it hit.
+void lms_trial_shot(float speed, bool hit);
 // Ends the session: the time spent, and whether the pupil will come back to it.
 void lms_finish();

@@ -18,6 +18,8 @@ var ballistics_page = (function () {
   var palettes = [new Uint32Array(16), new Uint32Array(16)], projector = false;
   var colours = palettes[0];
   var frame_asked = false, first_shown = false;
+  // What waits for the next frame to be on the screen, such as a slow platform's commit.
+  var after_drawn = [];
   // The parts of the picture changed since the canvas was last drawn, as [x, y, w, h]: only
   // they are converted and drawn, so that a flight's frame costs the few pixels it changes.
   var unsent = [];
@@ -63,6 +65,7 @@ var ballistics_page = (function () {
     frame_asked = false;
     var across = canvas.width / width, down = canvas.height / height;
     context.imageSmoothingEnabled = false;
+    var drew = unsent.length > 0;
     for (var k = 0; k < unsent.length; ++k) {
       var part = unsent[k], x = part[0], y = part[1], w = part[2], h = part[3];
       for (var row = y; row < y + h; ++row)
@@ -71,7 +74,13 @@ var ballistics_page = (function () {
       context.drawImage(small, x, y, w, h, x * across, y * down, w * across, h * down);
     }
     unsent = [];
-    if (!first_shown) {
+    // A task of its own runs after the browser has painted this frame.
+    if (after_drawn.length) {
+      var waiting = after_drawn;
+      after_drawn = [];
+      setTimeout(function () { waiting.forEach(function (f) { f(); }); });
+    }
+    if (!first_shown && drew) {
       first_shown = true;
       performance.mark('first picture');
     }
@@ -416,6 +425,14 @@ var ballistics_page = (function () {
       }
       unsent.push([x, y, w, h]);
       if (unsent.length > 64) unsent = [[0, 0, width, height]];
+      if (!frame_asked) {
+        frame_asked = true;
+        requestAnimationFrame(present);
+      }
+    },
+    // Runs f once the picture as it stands now has been drawn and painted.
+    after_frame: function (f) {
+      after_drawn.push(f);
       if (!frame_asked) {
         frame_asked = true;
         requestAnimationFrame(present);

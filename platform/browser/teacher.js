@@ -112,8 +112,20 @@ var ballistics_teacher = (function () {
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
   }
 
+  // Framed inside another page, the lesson is a platform's, working or not: no pupil there is
+  // to see the teacher's answers, neither through «Учителю» nor through the address.
+  var framed = (function () {
+    try {
+      return window.self !== window.top;
+    } catch (e) {
+      return true;
+    }
+  })();
+  if (framed) document.getElementById('teacher').hidden = true;
+
   // The page opened at #cards=3-9 becomes those cards, made by the program: true if it did.
   function cards_from_address() {
+    if (framed) return false;
     var range = /^(\d{1,2})-(\d{1,2})$/.exec(ballistics_address('cards') || '');
     if (!range) return false;
     var class_code = /^\d{1,9}$/.exec(ballistics_address('class') || '');
@@ -152,19 +164,31 @@ var ballistics_teacher = (function () {
     first_field.select();
   }
 
-  // The address a teacher hands out: ballistics.html#variant=17.
-  function from_address() {
+  // The address a teacher hands out: ballistics.html#variant=17. Its variant (0 for a blank
+  // one), null where it names one that does not exist or cannot be read, undefined where it
+  // names none.
+  function address_variant() {
     var value = ballistics_address('variant');
-    if (value === undefined) return;
-    var n = value === null ? null : variant_number(value);
-    if (n === null) ask_variant('В ссылке нет такого варианта: нужен номер от 1 до 99.');
-    else choose(n);
+    if (value === undefined) return undefined;
+    return value === null ? null : variant_number(value);
   }
-  from_address();
-  starting = false;
-  window.addEventListener('hashchange', from_address);
+
+  function from_address() {
+    var n = address_variant();
+    if (n === null) ask_variant('В ссылке нет такого варианта: нужен номер от 1 до 99.');
+    else if (n !== undefined) choose(n);
+  }
 
   return {
+    // The lesson on its own follows its address, at the start and whenever a link changes it.
+    // Inside a learning platform it never calls this: the platform fixes the variant.
+    follow_address: function () {
+      from_address();
+      starting = false;
+      window.addEventListener('hashchange', from_address);
+    },
+    // The address's variant for a platform that has kept none, without a word or a dialog.
+    address_variant: function () { return address_variant() || 0; },
     variant: function () { return wanted; },
     take_change: function () {
       var was = changed;

@@ -11,7 +11,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, normalize } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { launch, page_file, play } from './page.mjs';
+import { launch, page_file, play, program } from './page.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const zip_file = join(dirname(page_file), 'ballistics-scorm.zip');
@@ -109,182 +109,350 @@ test('the zip is the same bytes from the same sources', () => {
     /2023-11-14 22:13:20/);
 });
 
-// Opens the player with the pupil's data, `refused` a call that always answers "false", and the
-// lesson's address; returns the page, the lesson's frame, and what the player saw.
-async function open_player(data, refused, address) {
+
+// Opens the player (`player` as play_lesson takes it) with the pupil's data and the player's
+// faults, at the lesson's address; returns the page, the lesson's frame, and what the player saw
+// and stored.
+async function open_player(player, data, faults, address) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 1024 } });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.goto(`${origin}/host.html`);
-  await page.evaluate(([d, r, a]) => play_lesson(d, r, a), [data, refused, address]);
+  await page.evaluate(([p, d, f, a]) => play_lesson(p, d, f, a), [player, data, faults, address]);
+  const lesson = { page, context, errors };
+  lesson.frame = await watch_frame(page);
+  // The page's helpers drive the frame with the page's keyboard.
+  lesson.pupil = {
+    keyboard: page.keyboard,
+    waitForFunction: (...a) => lesson.frame.waitForFunction(...a),
+  };
+  lesson.calls = () => page.evaluate(() => calls);
+  lesson.stored = () => page.evaluate(() => stored);
+  return lesson;
+}
+
+// The lesson's frame once it shows its first picture, watched: the pictures it is given, the
+// frames it draws on its canvas and the shots it reports, each with the time, on the clock the
+// player's calls are timed by.
+async function watch_frame(page) {
   const frame = await (await page.waitForSelector('iframe')).contentFrame();
   await frame.waitForFunction(() => performance.getEntriesByName('first picture').length > 0);
   await frame.evaluate(() => {
+    const now = () => performance.timeOrigin + performance.now();
     const show = ballistics_page.show;
     window.shown = { count: 0, last: performance.now() };
-    ballistics_page.show = (pixels) => {
+    ballistics_page.show = (...a) => {
       shown.count += 1;
       shown.last = performance.now();
-      show(pixels);
+      show(...a);
+    };
+    window.drawn = [];
+    const context = document.getElementById('picture').getContext('2d');
+    const draw = context.drawImage.bind(context);
+    context.drawImage = (...a) => {
+      drawn.push(now());
+      draw(...a);
+    };
+    window.enters = [];
+    window.addEventListener('keydown', (e) => { if (e.key === 'Enter') enters.push(now()); });
+    window.verdicts = [];
+    const shot = ballistics_lms.shot;
+    ballistics_lms.shot = (...a) => {
+      verdicts.push(now());
+      shot(...a);
     };
   });
   await frame.locator('#picture').click();
-  // The page's helpers drive the frame with the page's keyboard.
-  const pupil = { keyboard: page.keyboard, waitForFunction: frame.waitForFunction.bind(frame) };
-  const calls = () => page.evaluate(() => calls);
-  return { page, frame, pupil, calls, context, errors };
+  return frame;
 }
 
-const set_values = (calls) => calls.filter((c) => c.name === 'LMSSetValue')
-  .map((c) => c.args);
-const value_of = (calls, element) =>
-  set_values(calls).filter(([e]) => e === element).map(([, v]) => v);
-
-const first_visit = {
-  core: { student_id: 'ivanov', student_name: 'Иванов, Пётр', lesson_status: 'not attempted' },
+const to_trial = 'Space wait:3.5 Down Enter wait:1';
+const stored_value = (stored, element) => stored[element];
+const set_values = (calls) => calls.filter((c) => c.name === 'LMSSetValue').map((c) => c.args);
+const interactions = (stored) => {
+  const shots = [];
+  for (let n = 0; `cmi.interactions.${n}.id` in stored; ++n) {
+    const f = (field) => stored[`cmi.interactions.${n}.${field}`];
+    shots.push([f('id'), f('student_response'), f('result')]);
+  }
+  return shots;
 };
-// 32-bit FNV-1a of "ivanov", mod 99, plus 1.
-const ivanov_variant = 23;
+const visible = (frame, id) => frame.isVisible(`#${id}`);
+const caption = (frame) => frame.textContent('#caption');
+const message = (frame) => frame.textContent('#lms-message');
 
-test('a first visit: the session opens, the variant comes from the id, kept at once', async () => {
-  const { frame, calls, context, errors } = await open_player(first_visit);
-  try {
-    const seen = await calls();
-    assert.deepEqual(seen[0], { name: 'LMSInitialize', args: [''], result: 'true' });
-    for (const element of ['cmi.core.student_id', 'cmi.core.student_name', 'cmi.core.lesson_status',
-      'cmi.suspend_data'])
-      assert.ok(seen.some((c) => c.name === 'LMSGetValue' && c.args[0] === element),
-        `${element} not read`);
-    assert.deepEqual(value_of(seen, 'cmi.suspend_data'), [`variant=${ivanov_variant}`]);
-    assert.deepEqual(value_of(seen, 'cmi.core.lesson_status'), ['incomplete']);
-    assert.deepEqual(value_of(seen, 'cmi.core.score.raw'), ['0']);
-    assert.equal(seen.at(-1).name, 'LMSCommit');
-    assert.ok(seen.every((c) => c.result !== 'false'), JSON.stringify(seen));
-    assert.equal(await frame.textContent('#caption'), `Иванов, Пётр · вариант ${ivanov_variant}`);
-    assert.ok(!(await frame.isVisible('#lms-message')));
-    // The platform gives the variant; the pupil has no use for the teacher's answers.
-    assert.ok(!(await frame.isVisible('#variant')) && !(await frame.isVisible('#teacher')));
-    assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
-});
+const ivanov = {
+  'cmi.core.student_id': 'ivanov', 'cmi.core.student_name': 'Иванов, Пётр',
+  'cmi.core.lesson_status': 'not attempted', 'cmi.core.lesson_mode': 'normal',
+  'cmi.core.credit': 'credit',
+};
+// 32-bit FNV-1a of "ivanov", mod 99, plus 1; its answer as the solution shows it, and a speed
+// that misses by far, with "промазал", within 4 s.
+const ivanov_variant = 23, ivanov_answer = '5.87', far = '40';
 
-test('a variant in the address of the lesson comes before the one the id gives', async () => {
-  const { frame, calls, context } =
-    await open_player(first_visit, undefined, 'ballistics.html#variant=42');
-  try {
-    assert.deepEqual(value_of(await calls(), 'cmi.suspend_data'), ['variant=42']);
-    assert.equal(await frame.textContent('#caption'), 'Иванов, Пётр · вариант 42');
-  } finally {
-    await context.close();
-  }
-});
+// Each case plays the lesson under a player and checks what the platform stored and what the
+// page shows. Times are the pupil's: the title, then the menu to the brief statement, then a
+// speed and its flight.
+const cases = [
+  {
+    name: 'a first visit: the variant from the id, kept at once, the place kept for a resume',
+    data: ivanov,
+    check: async ({ stored, frame }) => {
+      assert.equal(stored['cmi.suspend_data'], `variant=${ivanov_variant}`);
+      assert.equal(stored['cmi.core.lesson_status'], 'incomplete');
+      assert.deepEqual([stored['cmi.core.score.min'], stored['cmi.core.score.max'],
+        stored['cmi.core.score.raw']], ['0', '100', '0']);
+      assert.equal(stored['cmi.core.exit'], 'suspend');
+      assert.match(stored['cmi.core.session_time'], /^\d\d:\d\d:\d\d$/);
+      assert.equal(await caption(frame), `Иванов, Пётр · вариант ${ivanov_variant}`);
+      assert.ok(!(await visible(frame, 'lms-message')));
+      assert.ok(!(await visible(frame, 'variant')) && !(await visible(frame, 'teacher')));
+    },
+  },
+  {
+    name: 'a variant in the lesson\'s address comes before the one the id gives',
+    data: ivanov,
+    address: 'ballistics.html#variant=42',
+    check: async ({ stored, frame }) => {
+      assert.equal(stored['cmi.suspend_data'], 'variant=42');
+      assert.equal(await caption(frame), 'Иванов, Пётр · вариант 42');
+    },
+  },
+  {
+    // A stray escape once stopped the page before it looked for the platform: no session.
+    name: 'a link with a malformed escape still opens the session, with the id\'s variant',
+    data: ivanov,
+    address: 'ballistics.html#variant=17%',
+    check: async ({ stored, frame, calls }) => {
+      assert.deepEqual(calls[0], { ...calls[0], name: 'LMSInitialize', result: 'true' });
+      assert.equal(stored['cmi.suspend_data'], `variant=${ivanov_variant}`);
+      assert.equal(await caption(frame), `Иванов, Пётр · вариант ${ivanov_variant}`);
+      assert.ok(!(await frame.isVisible('#variant-dialog')));
+    },
+  },
+  {
+    name: 'once the platform keeps a variant, the address is ignored, at the start and later',
+    data: { ...ivanov, 'cmi.core.lesson_status': 'incomplete', 'cmi.suspend_data': 'variant=7' },
+    address: 'ballistics.html#variant=17',
+    act: async ({ frame }) => {
+      await frame.evaluate(() => { location.hash = '#variant=abc'; });
+      await frame.waitForTimeout(300);
+    },
+    check: async ({ frame, calls }) => {
+      assert.equal(await caption(frame), 'Иванов, Пётр · вариант 7');
+      assert.equal(await frame.evaluate(() => document.title), 'Баллистика — вариант 7');
+      assert.ok(!(await frame.isVisible('#variant-dialog')));
+      assert.deepEqual(set_values(calls).filter(([e]) => e === 'cmi.suspend_data'), []);
+    },
+  },
+  {
+    name: 'a miss is stored when "промазал" shows, with no key after it, as the speed flown',
+    data: ivanov,
+    act: ({ pupil }) => play(pupil, `${to_trial} " ${far}." Enter wait:4`, 0.3),
+    check: async ({ stored, calls }) => {
+      assert.deepEqual(interactions(stored),
+        [[`variant-${ivanov_variant}-shot-1`, far, 'wrong']]);
+      assert.equal(stored['cmi.interactions.0.correct_responses.0.pattern'], ivanov_answer);
+      assert.equal(stored['cmi.interactions.0.type'], 'numeric');
+      assert.match(stored['cmi.interactions.0.time'], /^\d\d:\d\d:\d\d$/);
+      assert.ok(!calls.some((c) => c.name === 'LMSFinish'));
+    },
+  },
+  {
+    name: 'a hit passes with 100, not to be resumed; leaving ends the session, said so',
+    data: ivanov,
+    act: async ({ pupil, frame }) => {
+      await play(pupil, `${to_trial} "${far}" Enter wait:0.3 Space "${ivanov_answer}" Enter wait:5`,
+        0.5);
+      await frame.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+    },
+    check: async ({ stored, calls, frame }) => {
+      assert.deepEqual(interactions(stored), [[`variant-${ivanov_variant}-shot-1`, far, 'wrong'],
+        [`variant-${ivanov_variant}-shot-2`, ivanov_answer, 'correct']]);
+      assert.equal(stored['cmi.core.score.raw'], '100');
+      assert.equal(stored['cmi.core.lesson_status'], 'passed');
+      assert.equal(stored['cmi.core.exit'], '');
+      assert.deepEqual(calls.at(-1), { ...calls.at(-1), name: 'LMSFinish', result: 'true' });
+      assert.ok(calls.every((c) => c.result !== 'false'), JSON.stringify(calls));
+      assert.match(await caption(frame), /вариант 23 · результат передан платформе$/);
+    },
+  },
+  {
+    name: 'a preview records the shots but gives no score and no pass',
+    data: { ...ivanov, 'cmi.core.lesson_mode': 'browse', 'cmi.core.credit': 'no-credit' },
+    act: ({ pupil }) => play(pupil, `${to_trial} "${ivanov_answer}" Enter wait:5`, 0.5),
+    check: async ({ stored, calls }) => {
+      assert.deepEqual(interactions(stored),
+        [[`variant-${ivanov_variant}-shot-1`, ivanov_answer, 'correct']]);
+      assert.equal(stored['cmi.core.lesson_status'], 'browsed');
+      assert.ok(!set_values(calls).some(([e]) => e.startsWith('cmi.core.score.')));
+    },
+  },
+  {
+    name: 'a slow platform: the verdict is drawn at once, the commit after it',
+    player: 'recorder',
+    data: ivanov,
+    faults: { slow_commit: 5000 },
+    act: ({ pupil }) => play(pupil, `${to_trial} "${ivanov_answer}" Enter wait:10`, 0.5),
+    check: async ({ stored, calls, frame }) => {
+      assert.deepEqual(interactions(stored),
+        [[`variant-${ivanov_variant}-shot-1`, ivanov_answer, 'correct']]);
+      const [verdict] = await frame.evaluate(() => verdicts);
+      const next_frame = (await frame.evaluate(() => drawn)).find((t) => t >= verdict);
+      const commit = calls.find((c) => c.name === 'LMSCommit' && c.at >= verdict);
+      const took = next_frame - verdict;
+      const flown = (next_frame - (await frame.evaluate(() => enters)).at(-1)) / 1000;
+      console.log(`# the verdict reached the page and was drawn ${took.toFixed(1)} ms later, ` +
+        `${flown.toFixed(2)} s after Enter`);
+      assert.ok(took < 50, `${took} ms`);
+      assert.ok(commit.at >= next_frame);
+    },
+  },
+  {
+    name: 'a refused commit: every value set again, all stored by the next commit',
+    player: 'recorder',
+    data: ivanov,
+    faults: { refuse_commits: [1] },
+    act: ({ pupil }) => play(pupil, `${to_trial} "${far}" Enter wait:0.3 Space`, 0.5),
+    check: async ({ stored, calls, frame }) => {
+      // The player passes over a value it counts as sent; those with a second spelling of the
+      // same meaning go in it.
+      assert.equal(stored['cmi.suspend_data'], `variant=${ivanov_variant};`);
+      assert.equal(stored['cmi.core.score.min'], '0.0');
+      assert.equal(stored['cmi.core.score.max'], '100.0');
+      const refused = calls.findIndex((c) => c.name === 'LMSCommit' && c.result === 'false');
+      const again = set_values(calls.slice(refused)).map(([e]) => e);
+      for (const element of ['cmi.suspend_data', 'cmi.core.lesson_status', 'cmi.core.score.min',
+        'cmi.core.score.max', 'cmi.core.score.raw', 'cmi.core.exit'])
+        assert.ok(again.includes(element), `${element} not set again`);
+      assert.deepEqual(interactions(stored), [[`variant-${ivanov_variant}-shot-1`, far, 'wrong']]);
+      assert.match(await message(frame), /^Платформа обучения не сохранила урок \(код 101/);
+    },
+  },
+  {
+    name: 'a refused finish is not claimed as sent; the place and the time were kept before',
+    player: 'recorder',
+    data: ivanov,
+    // The commit before the end refused too: nothing says the end reached the platform.
+    faults: { refuse_finish: true, refuse_commits: [2] },
+    act: async ({ pupil, page }) => {
+      await play(pupil, 'Space wait:3.5 Up Enter wait:3', 1);
+      await page.keyboard.press('Space');
+      await page.waitForFunction(() => calls.some((c) => c.name === 'LMSFinish'));
+    },
+    check: async ({ stored, frame }) => {
+      assert.equal(stored['cmi.core.exit'], 'suspend');
+      assert.match(stored['cmi.core.session_time'], /^\d\d:\d\d:\d\d$/);
+      assert.match(await caption(frame), /результат мог не дойти до платформы/);
+      assert.doesNotMatch(await caption(frame), /передан/);
+      assert.match(await message(frame), /^Платформа обучения не сохранила урок/);
+    },
+  },
+  {
+    name: 'answers that are not text of their form are refused and said so',
+    player: 'recorder',
+    data: ivanov,
+    faults: { answers: { 'cmi.core.student_id': 3, 'cmi.core.student_name': null,
+      'cmi.interactions._count': '1e300' } },
+    act: ({ pupil }) => play(pupil, `${to_trial} "${far}" Enter wait:0.3 Space`, 0.5),
+    check: async ({ stored, frame }) => {
+      assert.equal(await caption(frame), 'задача из учебника');
+      assert.match(await message(frame), /^Платформа обучения ответила не так, как ждёт урок, на вопрос об ученике \(cmi\.core\.student_id\)/);
+      assert.deepEqual(interactions(stored), [['variant-0-shot-1', far, 'wrong']]);
+    },
+  },
+  {
+    name: 'an empty pupil id is told to the teacher, and the book\'s problem runs',
+    player: 'recorder',
+    data: { ...ivanov, 'cmi.core.student_id': '' },
+    check: async ({ stored, frame }) => {
+      assert.equal(await caption(frame), 'Иванов, Пётр · задача из учебника');
+      assert.match(await message(frame), /не сообщила уроку, кто ученик/);
+      assert.equal(stored['cmi.suspend_data'], undefined);
+    },
+  },
+  {
+    name: 'a name that would reorder the caption is shown isolated, without its format marks',
+    data: { ...ivanov, 'cmi.core.student_name': 'Глазов \u202EИван' },
+    check: async ({ frame }) => {
+      assert.equal(await frame.textContent('#caption bdi'), 'Глазов Иван');
+      assert.equal(await caption(frame), `Глазов Иван · вариант ${ivanov_variant}`);
+    },
+  },
+  {
+    name: 'framed without a platform: no caption, no message, no teacher\'s answers',
+    player: 'none',
+    data: {},
+    // Not even the cards a teacher's tab shows at this address.
+    address: 'ballistics.html#cards=1-3',
+    check: async ({ frame }) => {
+      assert.ok(await visible(frame, 'picture'));
+      assert.ok(!(await visible(frame, 'teacher')));
+      assert.ok(await visible(frame, 'variant'));
+      assert.ok(!(await visible(frame, 'caption')) && !(await visible(frame, 'lms-message')));
+    },
+  },
+  {
+    name: 'a platform that refuses to open the lesson: said so, and no teacher\'s answers',
+    player: 'recorder',
+    data: ivanov,
+    faults: { refuse_initialize: true },
+    check: async ({ frame }) => {
+      assert.ok(!(await visible(frame, 'teacher')));
+      assert.match(await message(frame), /^Платформа обучения не открыла урок \(код 101/);
+    },
+  },
+  {
+    name: 'the lesson\'s frame reloaded: the same variant, the shots numbered on',
+    player: 'recorder',
+    data: ivanov,
+    act: async (lesson) => {
+      await play(lesson.pupil, `${to_trial} "${far}" Enter wait:0.3 Space`, 0.5);
+      await lesson.frame.evaluate(() => location.reload());
+      lesson.frame = await watch_frame(lesson.page);
+      await play(lesson.pupil, `${to_trial} "${far}" Enter wait:0.3 Space`, 0.5);
+    },
+    check: async ({ stored, frame }) => {
+      assert.deepEqual(interactions(stored), [[`variant-${ivanov_variant}-shot-1`, far, 'wrong'],
+        [`variant-${ivanov_variant}-shot-2`, far, 'wrong']]);
+      assert.equal(await caption(frame), `Иванов, Пётр · вариант ${ivanov_variant}`);
+      assert.ok(!(await visible(frame, 'lms-message')));
+    },
+  },
+];
 
-test('a miss then a hit: two interactions, each committed, then passed with 100', async () => {
-  const { frame, pupil, calls, page, context, errors } = await open_player(first_visit);
-  try {
-    // A shot stopped at once never reaches the target; its answer tells the pupil what to type.
-    await play(pupil, 'Space wait:3.5 Down Enter wait:1 "40" Enter wait:0.3 Space', 0.5);
-    await page.waitForFunction(() => calls.some((c) => c.args[0] === 'cmi.interactions.0.result'));
-    const answer = value_of(await calls(), 'cmi.interactions.0.correct_responses.0.pattern')[0];
-    assert.match(answer, /^\d+\.\d\d$/);
-    await play(pupil, `"${answer}" Enter wait:6`, 1);
-    await page.waitForFunction(() => calls.some((c) => c.args[0] === 'cmi.interactions.1.result'));
-    const seen = await calls();
-    for (const [n, typed, result] of [[0, '40', 'wrong'], [1, answer, 'correct']]) {
-      const field = (f) => value_of(seen, `cmi.interactions.${n}.${f}`);
-      assert.deepEqual(field('id'), [`variant-${ivanov_variant}-shot-${n + 1}`]);
-      assert.deepEqual(field('type'), ['numeric']);
-      assert.deepEqual(field('student_response'), [typed]);
-      assert.deepEqual(field('correct_responses.0.pattern'), [answer]);
-      assert.deepEqual(field('result'), [result]);
-      assert.match(field('time')[0], /^\d\d:\d\d:\d\d$/);
-      // The shot's record is committed before the next call of another kind.
-      const last = seen.findLastIndex((c) => c.args[0]?.startsWith(`cmi.interactions.${n}.`));
-      assert.ok(seen.slice(last + 1).some((c) => c.name === 'LMSCommit'),
-        `shot ${n + 1} not committed`);
+for (const c of cases) {
+  const player = c.player ?? 'scorm-again';
+  test(`${player}: ${c.name}`, async () => {
+    const lesson = await open_player(player, c.data, c.faults, c.address);
+    try {
+      await c.act?.(lesson);
+      // The commit after the last picture has had its frame.
+      await lesson.frame.waitForTimeout(200);
+      await c.check({ ...lesson, stored: await lesson.stored(), calls: await lesson.calls() });
+      assert.deepEqual(lesson.errors, []);
+    } finally {
+      await lesson.context.close();
     }
-    assert.deepEqual(value_of(seen, 'cmi.core.score.raw'), ['0', '100']);
-    assert.deepEqual(value_of(seen, 'cmi.core.lesson_status'), ['incomplete', 'passed']);
-    assert.equal(seen.at(-1).name, 'LMSCommit');
-    assert.ok(seen.every((c) => c.result !== 'false'), JSON.stringify(seen));
-
-    // Leaving the page ends the session: passed, so not to be resumed.
-    await frame.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
-    const end = await calls();
-    assert.deepEqual(value_of(end, 'cmi.core.exit'), ['']);
-    assert.match(value_of(end, 'cmi.core.session_time')[0], /^\d\d:\d\d:\d\d$/);
-    assert.deepEqual(end.at(-1), { name: 'LMSFinish', args: [''], result: 'true' });
-    assert.ok(end.every((c) => c.result !== 'false'), JSON.stringify(end));
-    assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
-});
-
-test('leaving at the stop report without a hit: incomplete, score 0, to be resumed', async () => {
-  const { frame, pupil, calls, page, context, errors } = await open_player(first_visit);
-  try {
-    await play(pupil, 'Space wait:3.5 Up Enter wait:3', 1);
-    await page.keyboard.press('Space');
-    await page.waitForFunction(() => calls.some((c) => c.name === 'LMSFinish'));
-    const seen = await calls();
-    assert.deepEqual(value_of(seen, 'cmi.core.lesson_status'), ['incomplete']);
-    assert.deepEqual(value_of(seen, 'cmi.core.score.raw'), ['0']);
-    assert.deepEqual(value_of(seen, 'cmi.core.exit'), ['suspend']);
-    assert.deepEqual(seen.at(-1), { name: 'LMSFinish', args: [''], result: 'true' });
-    // The lesson starts again for the next pupil at this computer, without the platform.
-    await play(pupil, 'Space wait:3.5 Down Enter wait:1 "40" Enter wait:0.3 Space', 0.5);
-    assert.equal((await calls()).length, seen.length);
-    assert.match(await frame.textContent('#caption'), /результат передан платформе$/);
-    assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-  }
-});
-
-test('a second visit keeps the variant kept in the first and a pass stays a pass', async () => {
-  const { frame, pupil, calls, page, context } = await open_player({
-    core: { student_id: 'ivanov', student_name: 'Иванов, Пётр', lesson_status: 'passed',
-      score: { raw: '100' } },
-    // Not the variant the id gives: what was kept wins.
-    suspend_data: 'variant=7',
   });
-  try {
-    assert.equal(await frame.textContent('#caption'), 'Иванов, Пётр · вариант 7');
-    await play(pupil, 'Space wait:3.5 Down Enter wait:1 "40" Enter wait:0.3 Space', 0.5);
-    await page.waitForFunction(() => calls.some((c) => c.args[0] === 'cmi.interactions.0.result'));
-    const seen = await calls();
-    assert.deepEqual(value_of(seen, 'cmi.interactions.0.id'), ['variant-7-shot-1']);
-    assert.deepEqual(value_of(seen, 'cmi.suspend_data'), []);
-    assert.deepEqual(value_of(seen, 'cmi.core.lesson_status'), []);
-    assert.deepEqual(value_of(seen, 'cmi.core.score.raw'), []);
-  } finally {
-    await context.close();
-  }
-});
+}
 
-test('a platform that refuses to store values is told of once and the lesson goes on', async () => {
-  const { frame, pupil, calls, context, errors } = await open_player(first_visit, 'LMSSetValue');
-  try {
-    const message = frame.locator('#lms-message');
-    assert.ok(await message.isVisible());
-    const told = await message.textContent();
-    assert.match(told, /^Платформа обучения не приняла вариант ученика\. Урок продолжается/);
-    // Outside the picture.
-    const picture = await frame.locator('#picture').boundingBox();
-    const box = await message.boundingBox();
-    assert.ok(box.x >= picture.x + picture.width || box.y >= picture.y + picture.height ||
-      box.y + box.height <= picture.y);
-    // A trial shot, refused too, is not told of again.
-    await play(pupil, 'Space wait:3.5 Down Enter wait:1 "40" Enter wait:0.3 Space', 0.5);
-    assert.ok((await frame.textContent('#reader')).includes('Введите скорость мишени'));
-    assert.ok((await calls()).some((c) => c.args[0] === 'cmi.interactions.0.result'));
-    assert.equal(await message.textContent(), told);
-    assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
+// The variant a pupil gets inside a platform is the one --answer-key-for gives the teacher for
+// the same id.
+test('the page and the answer key for a list of ids give each id one variant', async () => {
+  const ids = ['ivanov', 'Иванов', '42', ' petrova\t', 'a.b@school.ru'];
+  const key = execFileSync(program, ['--answer-key-for', '-', '--csv'],
+    { input: ids.join('\r') + '\r', encoding: 'utf8' });
+  const want = key.trim().split('\n').slice(1).map((line) => Number(/^".*",(\d+),/.exec(line)[1]));
+  assert.equal(want.length, ids.length);
+  for (const [n, id] of ids.entries()) {
+    const lesson = await open_player('scorm-again', { ...ivanov, 'cmi.core.student_id': id });
+    try {
+      await lesson.frame.waitForTimeout(200);
+      assert.equal((await lesson.stored())['cmi.suspend_data'], `variant=${want[n]}`, id);
+    } finally {
+      await lesson.context.close();
+    }
   }
 });
