@@ -33,6 +33,12 @@ variant_shot 3 solution 'Space wait:2.5 Down Down Down Enter' 1
 # The prompt of --ask-variant, and the first sheet of the teacher's cards as Debian's chromium
 # prints it (chromium and poppler-utils).
 "$program" --headless --ask-variant --settle 0.5 --screenshot variant-prompt.png
+# A class's lesson: pupil 7's prompt, the code after the hit, and on the closing screen.
+"$program" --headless --class 4821 --settle 0.5 --screenshot class-prompt.png
+"$program" --headless --class 4821 --pupil 7 --settle 5 --screenshot class-hit.png \
+    --keys 'Space wait:2.5 Down Enter wait:0.5 "12" Enter wait:6 Space wait:1 "16.61" Enter'
+"$program" --headless --class 4821 --pupil 7 --settle 1 --screenshot class-closing.png --keys \
+    'Space wait:2.5 Down Enter wait:0.5 "12" Enter wait:6 Space wait:1 "16.61" Enter wait:5 Esc Up Enter'
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$program" --cards 1-8 "$work/cards.html"

@@ -1,3 +1,4 @@
+#include "lessons/class_work.h"
 #include "lessons/glyphs.h"
 #include "lessons/lessons.h"
 #include "lessons/problem.h"
@@ -94,6 +95,7 @@ void run_brief_statement() {
     flood_fill({-50, -50}, 2, 2);
     draw_cannon();
     draw_target_at_start();
+    note_brief_statement_shown();
 
     for (;;) {
         locate(1, 1);
@@ -116,11 +118,15 @@ void run_brief_statement() {
         // The degree sign, in the upper half of the blank that ends "=30 ".
         draw_circle({-40.3, 33}, 0.4);
         describe_symbol({-40.3, 33}, U'°');
-        if (p.variant != 0) {
+        const std::string caption = statement_caption();
+        if (!caption.empty()) {
             // In yellow over the middle of the scene, clear of the verdict that ends row 1.
             locate(1, 36);
-            print_line(variant_caption(p));
+            print_line(caption);
         }
+        // Once the pupil has hit, the code for the teacher stays on the screen, in a row above
+        // every flight and clear of the statement, the typing and the trial's texts.
+        if (current_class_work().hit) print_result_code(result_code_row);
 
         const float v = read_target_speed();
         if (run_trial_shot(v)) return;

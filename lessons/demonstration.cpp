@@ -1,3 +1,4 @@
+#include "lessons/class_work.h"
 #include "lessons/lessons.h"
 #include "lessons/problem.h"
 #include "lessons/scene.h"
@@ -36,10 +37,10 @@ void run_demonstration() {
     locate(1, 1);
     print_line("Для прекращения нажмите ПРОБЕЛ");
     const problem& p = current_problem();
-    if (p.variant != 0) {
+    if (const std::string caption = statement_caption(); !caption.empty()) {
         // Between the prompt and the verdict, for a teacher walking past.
         locate(1, 36);
-        print_line(variant_caption(p));
+        print_line(caption);
     }
 
     float t = 0.01f;

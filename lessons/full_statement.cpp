@@ -1,3 +1,4 @@
+#include "lessons/class_work.h"
 #include "lessons/glyphs.h"
 #include "lessons/lessons.h"
 #include "lessons/problem.h"
@@ -41,8 +42,10 @@ void show_full_statement() {
         locate(15, 22);
         print_line("ВЫСОТА ХОЛМА H=" + datum_text(p.hill) +
                    " м, РАССТОЯНИЕ S=" + datum_text(p.distance) + " м.");
-        locate(10, 36);
-        print_line(variant_caption(p));
+        // A pupil's work for a class is named in the middle of the frame.
+        const std::string caption = statement_caption();
+        locate(10, current_class_work().class_code ? (81 - text_cells(caption)) / 2 : 36);
+        print_line(caption);
     }
     locate(16, 19);
     print_line("Определить скорость движения мишени,");

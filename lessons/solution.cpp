@@ -1,5 +1,6 @@
 #include "lessons/problem.h"
 
+#include "lessons/class_work.h"
 #include "lessons/glyphs.h"
 #include "lessons/lessons.h"
 #include "screen/graphics.h"
@@ -107,10 +108,10 @@ void show_solution() {
     locate(16, 25);
     print_line("Расчёт наибольшей высоты полёта снаряда");
 
-    if (p.variant != 0) {
+    if (const std::string caption = statement_caption(); !caption.empty()) {
         // Over the top of the screen, clear of the formulas, for a teacher walking past.
         locate(1, 36);
-        print_line(variant_caption(p));
+        print_line(caption);
     }
 
     set_text_colour(14);

@@ -1,5 +1,6 @@
 #include "lessons/trial_shot.h"
 
+#include "lessons/class_work.h"
 #include "lessons/problem.h"
 #include "lessons/scene.h"
 #include "screen/clock.h"
@@ -35,6 +36,7 @@ bool run_trial_shot(float v) {
     float xt = -30 + p.distance;
     locate(10, 30);
     print_line("нажмите ПРОБЕЛ(остановка) или ESC(выход в меню) ");
+    note_trial_shot(v);
 
     bool hit = false;
     // The shot goes into the log at its verdict: the hit, the first miss word, or the shell
@@ -82,6 +84,10 @@ bool run_trial_shot(float v) {
             }
             hit = true;
             log_verdict(true);
+            if (!current_class_work().hit) {
+                note_hit();
+                print_result_code(result_code_row);
+            }
             break;
         }
         // More than 3 m off while level with the target: said again at every such step.

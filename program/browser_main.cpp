@@ -1,12 +1,17 @@
+#include "lessons/class_variants.h"
+#include "lessons/class_work.h"
 #include "lessons/problem.h"
 #include "lessons/variant_for_id.h"
 #include "platform/browser/browser_backend.h"
+#include "platform/browser/class_link.h"
 #include "platform/browser/lms_link.h"
 #include "platform/browser/teacher_page.h"
 #include "program/screens.h"
 #include "screen/description.h"
 #include "screen/display.h"
 #include "teacher/cards.h"
+#include "teacher/class_code.h"
+#include "teacher/read_codes.h"
 
 #include <emscripten.h>
 
@@ -36,7 +41,9 @@ class page_with_reader final : public backend {
     void wait(double deadline) override {
         update_reader();
         page->wait(deadline);
-        if (page_variant_changed() && !variant_fixed) throw program_end{0};
+        // Both are taken, so that neither change is left for a later wait.
+        const bool variant = page_variant_changed(), class_link = page_class_link_changed();
+        if ((variant || class_link) && !variant_fixed) throw program_end{0};
     }
 
     bool variant_fixed = false;
@@ -62,6 +69,10 @@ class page_with_reader final : public backend {
         if (d.trial_shots.size() < shots_told) shots_told = 0;
         for (; shots_told < d.trial_shots.size(); ++shots_told)
             lms_trial_shot(d.trial_shots[shots_told].speed, d.trial_shots[shots_told].hit);
+        if (shown_result_code() != code_told) {
+            code_told = shown_result_code();
+            page_show_result_code(code_told);
+        }
     }
 
     void update_line(int line, const std::string& text, bool quiet) {
@@ -73,6 +84,7 @@ class page_with_reader final : public backend {
     std::unique_ptr<backend> page;
     std::array<std::string, text_rows + 1> lines;
     std::size_t shots_told = 0;
+    std::string code_told;
     // What the rows were last described from.
     decltype(display::text) described_text{};
     decltype(display::symbols) described_symbols{};
@@ -106,9 +118,54 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_cards_page(int first, int
     return text.c_str();
 }
 
+// The class cards and key by pupils' numbers for the «Ссылка для класса» dialog, as --class
+// with --cards makes them: the page, or a reason that starts with no "<".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_class_cards_page(int class_code, int first,
+                                                                        int last) {
+    static std::string text;
+    std::string error;
+    const auto range = checked_variant_range(first, last, error);
+    if (class_code < first_class_code || class_code > last_class_code)
+        text = "a class code is a number from 1000 to 999999";
+    else
+        text = range ? class_cards_page(class_code, *range) : error;
+    return text.c_str();
+}
+
+// The table, or CSV, of the codes pasted into the «Проверить коды» dialog, as --read-codes
+// prints it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_read_codes(int class_code, int csv) {
+    static std::string text;
+    text = read_codes(class_code, page_pasted_codes(), csv ? key_format::csv : key_format::table);
+    return text.c_str();
+}
+
+namespace {
+
+// A class link asks for the pupil's number, unless it gives a good one, before the title; a
+// bad code or number is asked for again with the lesson's red message. An empty class code
+// there runs the lesson for no class.
+void start_class_work_of_link() {
+    const class_link link = page_class_link();
+    if (!link.given) return;
+    const auto code = parse_class_code(link.code);
+    const int class_code = code ? *code : ask_for_class_code(true);
+    if (!class_code) return;
+    const auto pupil = link.pupil_given ? parse_pupil_number(link.pupil) : std::nullopt;
+    start_class_work(class_code, pupil ? *pupil : ask_for_pupil(class_code, link.pupil_given));
+}
+
+std::string lesson_title() {
+    const std::string caption = statement_caption();
+    return caption.empty() ? "Баллистика" : "Баллистика — " + caption;
+}
+
+} // namespace
+
 // After the stop report the lesson starts again from the title: a page has no system to return
-// to, and the next pupil finds it ready. Each start takes the variant the page asks for then. A
-// tab that «Учителю» opened for the cards is the cards alone.
+// to, and the next pupil finds it ready. Each start takes the variant the page asks for then,
+// and a class link asks the next pupil's number again. A tab that «Учителю» opened for the
+// cards is the cards alone.
 int main() {
     if (page_became_cards()) return 0;
     page_with_reader platform(open_browser_page());
@@ -116,11 +173,18 @@ int main() {
     // Inside a platform the address has had its say in the variant the platform keeps.
     if (!platform.variant_fixed) follow_page_address();
     const int kept_variant = platform.variant_fixed ? platform_variant() : 0;
+    set_result_code_maker(result_code_for);
     for (;;) {
+        start_class_work(0, 0);
         choose_variant(platform.variant_fixed ? kept_variant : page_variant());
         attach_display(platform);
         lms_begin(current_problem().variant, answer_text(current_problem()));
         try {
+            // A learning platform gives the variant and keeps the results itself.
+            if (!platform.variant_fixed) {
+                start_class_work_of_link();
+                page_lesson_started(lesson_title(), current_class_work().class_code != 0);
+            }
             main_menu();
         } catch (const program_end&) {
             // The stop report ends the platform's session; the page goes on as a plain lesson.

@@ -1,3 +1,4 @@
+#include "lessons/class_work.h"
 #include "lessons/problem.h"
 #include "platform/atomic_file.h"
 #include "platform/headless/headless_backend.h"
@@ -5,14 +6,16 @@
 #include "platform/png_file.h"
 #include "platform/sharp_scale.h"
 #include "platform/viewport.h"
-#include "teacher/answer_key.h"
-#include "teacher/cards.h"
 #include "program/options.h"
-#include "teacher/pupil_ids.h"
 #include "program/screens.h"
 #include "program/text_dump.h"
 #include "program/window_module.h"
 #include "screen/display.h"
+#include "teacher/answer_key.h"
+#include "teacher/cards.h"
+#include "teacher/class_code.h"
+#include "teacher/pupil_ids.h"
+#include "teacher/read_codes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -63,8 +66,8 @@ int write_headless_output(const options& o, const headless_backend& platform) {
 }
 
 // The page goes whole or not at all, and only over a regular file.
-int write_cards(variant_range range, const std::string& path) {
-    const std::string html = cards_page(range);
+int write_cards(variant_range range, int class_code, const std::string& path) {
+    const std::string html = class_code ? class_cards_page(class_code, range) : cards_page(range);
     std::string error;
     const auto written = write_file_atomically(
         path, existing_file::replace,
@@ -79,8 +82,9 @@ int write_cards(variant_range range, const std::string& path) {
     return 1;
 }
 
-std::string window_title(int variant) {
-    return variant ? "Баллистика — вариант " + std::to_string(variant) : "Баллистика";
+std::string window_title() {
+    const std::string caption = statement_caption();
+    return caption.empty() ? "Баллистика" : "Баллистика — " + caption;
 }
 
 } // namespace
@@ -100,9 +104,16 @@ int main(int argc, char** argv) {
         std::printf("ballistics %s\n", BALLISTICS_VERSION);
         return stdout_written() ? 0 : 1;
     }
+    const key_format format = o->csv ? key_format::csv : key_format::table;
     if (o->answer_key) {
-        std::fputs(answer_key(*o->answer_key, o->csv ? key_format::csv : key_format::table).c_str(),
+        std::fputs((o->class_code ? class_answer_key(o->class_code, *o->answer_key, format)
+                                  : answer_key(*o->answer_key, format))
+                       .c_str(),
                    stdout);
+        return stdout_written() ? 0 : 1;
+    }
+    if (o->codes_text) {
+        std::fputs(read_codes(o->codes_class, *o->codes_text, format).c_str(), stdout);
         return stdout_written() ? 0 : 1;
     }
     if (o->pupil_ids) {
@@ -111,9 +122,11 @@ int main(int argc, char** argv) {
             stdout);
         return stdout_written() ? 0 : 1;
     }
-    if (o->cards) return write_cards(*o->cards, o->cards_file);
+    if (o->cards) return write_cards(*o->cards, o->class_code, o->cards_file);
+    choose_variant(o->variant);
+    set_result_code_maker(result_code_for);
     // Declared before the window, which reads it to the end.
-    std::string title = window_title(o->variant);
+    std::string title = window_title();
     std::unique_ptr<backend> platform;
     headless_backend* headless = nullptr;
     if (o->headless) {
@@ -128,12 +141,16 @@ int main(int argc, char** argv) {
         }
     }
     attach_display(*platform);
-    choose_variant(o->variant);
     int status = 0;
     try {
         if (o->ask_variant) {
             choose_variant(ask_for_variant());
-            title = window_title(current_problem().variant);
+            title = window_title();
+        }
+        const int class_code = o->ask_class ? ask_for_class_code() : o->class_code;
+        if (class_code) {
+            start_class_work(class_code, o->pupil ? o->pupil : ask_for_pupil(class_code));
+            title = window_title();
         }
         main_menu();
     } catch (const program_end& end) {

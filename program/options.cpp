@@ -2,7 +2,9 @@
 
 #include "lessons/problem.h"
 #include "platform/printable.h"
+#include "teacher/class_code.h"
 #include "teacher/pupil_ids.h"
+#include "teacher/text_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -56,6 +58,7 @@ struct reading {
     // The files to read once every option is checked.
     const char* keys_file = nullptr;
     const char* ids_file = nullptr;
+    const char* codes_file = nullptr;
 };
 
 // Reads one option into `r`, given its value (null for an option that takes none); on a mistake
@@ -103,8 +106,20 @@ bool read_file_name(std::string& name, const char* option, const char* value, bo
     return true;
 }
 
-// The teacher's outputs run no lesson, and so take no lesson's options.
-enum class needs { anything, headless, window, no_lesson };
+// The teacher's outputs run no lesson, and so take no lesson's options; a class code goes with
+// either.
+enum class needs { anything, headless, window, no_lesson, lesson_or_key };
+
+bool read_class_code(int& code, const char* option, const char* value, std::string& error) {
+    const auto read = parse_class_code(value);
+    if (!read) {
+        error = std::string(option) +
+                " takes a class code, a number from 1000 to 999999: " + quoted(value);
+        return false;
+    }
+    code = *read;
+    return true;
+}
 
 bool read_range(std::optional<variant_range>& range, const char* option, const char* value,
                 std::string& error) {
@@ -206,6 +221,34 @@ const option_rule rules[] = {
                                error);
      },
      true},
+    {"--class", "", true, needs::lesson_or_key,
+     [](reading& r, const char* value, std::string& error) {
+         return read_class_code(r.o.class_code, "--class", value, error);
+     }},
+    {"--pupil", "", true, needs::anything,
+     [](reading& r, const char* value, std::string& error) {
+         const auto pupil = parse_pupil_number(value);
+         if (!pupil) {
+             error = "--pupil takes a number in the class list from 1 to 99: " + quoted(value);
+             return false;
+         }
+         r.o.pupil = *pupil;
+         return true;
+     }},
+    {"--ask-class", "", false, needs::anything,
+     [](reading& r, const char*, std::string&) { return r.o.ask_class = true; }},
+    {"--read-codes", "", true, needs::no_lesson,
+     [](reading& r, const char* value, std::string& error) {
+         std::string name;
+         if (!read_class_code(r.o.codes_class, "--read-codes", value, error) ||
+             !read_file_name(name, "--read-codes", r.second_value, r.second_after_dashes, error))
+             return false;
+         r.codes_file = r.second_value;
+         // Read once every option is checked; meanwhile an empty text stands for it.
+         r.o.codes_text.emplace();
+         return true;
+     },
+     true},
 };
 
 // "--a, --b and --c": the options that need the mode.
@@ -224,19 +267,25 @@ std::string names_needing(needs mode) {
 } // namespace
 
 const char* const usage_text =
-    "usage: ballistics [--variant N | --ask-variant] [--fullscreen] [--integer-scale]\n"
-    "                  [--projector]\n"
-    "       ballistics --headless [--variant N | --ask-variant]\n"
+    "usage: ballistics [--variant N | --ask-variant | --class CODE [--pupil N] | --ask-class]\n"
+    "                  [--fullscreen] [--integer-scale] [--projector]\n"
+    "       ballistics --headless [--variant N | --ask-variant | --class CODE [--pupil N]]\n"
     "                  [--keys 'SCRIPT' | --keys-file FILE] [--settle SECONDS]\n"
     "                  [--screenshot FILE.png] [--picture FILE.png] [--projector] [--dump-text]\n"
-    "       ballistics --answer-key FIRST-LAST [--csv]\n"
+    "       ballistics [--class CODE] --answer-key FIRST-LAST [--csv]\n"
     "       ballistics --answer-key-for IDS.txt [--csv]\n"
-    "       ballistics --cards FIRST-LAST FILE.html\n"
+    "       ballistics [--class CODE] --cards FIRST-LAST FILE.html\n"
+    "       ballistics --read-codes CODE FILE [--csv]\n"
     "\n"
     "A lesson on one ballistics problem: a cannon on a hill fires at a moving locomotive.\n"
     "\n"
     "  --variant N        the problem with the numbers of variant N, 1 to 99\n"
     "  --ask-variant      ask for the number of a variant before the title\n"
+    "  --class CODE       a class's lesson: the pupil's number in the class list (asked before\n"
+    "                     the title) gives the variant; with --answer-key and --cards their\n"
+    "                     range is of pupils' numbers\n"
+    "  --pupil N          the pupil's number in the class list, 1 to 99\n"
+    "  --ask-class        ask for the class code and then the pupil's number\n"
     "  --fullscreen       start in full screen (F11 or Alt+Enter toggles it)\n"
     "  --integer-scale    show the picture as tall as a whole multiple of 350 lines\n"
     "  --projector        light background and dark text for a bright room (F9 toggles it)\n"
@@ -251,7 +300,10 @@ const char* const usage_text =
     "  --answer-key 1-30  print the variants' data, answers and the speeds that hit\n"
     "  --answer-key-for IDS.txt\n"
     "                     print each pupil's variant and its key for a list of ids, one a line\n"
-    "  --csv              print the answer key as CSV\n"
+    "  --read-codes CODE FILE\n"
+    "                     read the pupils' codes for the class in pasted text (- for standard\n"
+    "                     input) and print a row for each\n"
+    "  --csv              print the answer key or the codes' rows as CSV\n"
     "  --cards 1-30 FILE  write a printable page of the variants' cards and their key\n"
     "  --help, -h         print this and exit\n"
     "  --version          print the version and exit\n"
@@ -264,7 +316,7 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
     reading r;
     bool given[std::size(rules)] = {};
     // Whether any option that needs a headless run, or a window, was given.
-    bool given_for[int(needs::no_lesson) + 1] = {};
+    bool given_for[int(needs::lesson_or_key) + 1] = {};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const option_rule* rule = nullptr;
@@ -302,22 +354,41 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
         if (!rule->read(r, value, error)) return std::nullopt;
     }
     options& o = r.o;
-    if (bool(o.answer_key) + bool(o.pupil_ids) + bool(o.cards) > 1) {
-        error = "--answer-key, --answer-key-for and --cards are separate runs of the program";
+    if (bool(o.answer_key) + bool(o.pupil_ids) + bool(o.cards) + bool(o.codes_text) > 1) {
+        error = "--answer-key, --answer-key-for, --cards and --read-codes are separate runs of the "
+                "program";
         return std::nullopt;
     }
     const bool lesson = given_for[int(needs::anything)] || given_for[int(needs::headless)] ||
                         given_for[int(needs::window)];
-    if ((o.answer_key || o.pupil_ids || o.cards) && lesson) {
-        const bool key = o.answer_key || o.pupil_ids;
+    const bool teacher = o.answer_key || o.pupil_ids || o.cards || o.codes_text;
+    if (teacher && (lesson || (o.class_code && (o.pupil_ids || o.codes_text)))) {
+        const bool key = o.answer_key || o.pupil_ids || o.codes_text;
+        const bool by_class = o.answer_key || o.cards;
         error = std::string(o.answer_key  ? "--answer-key"
                             : o.pupil_ids ? "--answer-key-for"
-                                          : "--cards") +
-                " runs no lesson and takes no other options" + (key ? " but --csv" : "");
+                            : o.cards     ? "--cards"
+                                          : "--read-codes") +
+                " runs no lesson and takes no other options" +
+                (key && by_class ? " but --class and --csv"
+                 : key           ? " but --csv"
+                                 : " but --class");
         return std::nullopt;
     }
-    if (o.csv && !o.answer_key && !o.pupil_ids) {
-        error = "--csv goes with --answer-key or --answer-key-for";
+    if (o.csv && !o.answer_key && !o.pupil_ids && !o.codes_text) {
+        error = "--csv goes with --answer-key, --answer-key-for or --read-codes";
+        return std::nullopt;
+    }
+    if ((o.class_code || o.ask_class) && (o.variant || o.ask_variant)) {
+        error = "the class gives each pupil's variant: no --variant or --ask-variant with it";
+        return std::nullopt;
+    }
+    if (o.ask_class && o.class_code) {
+        error = "--class and --ask-class: the class is given or asked for, not both";
+        return std::nullopt;
+    }
+    if (o.pupil && !o.class_code) {
+        error = "--pupil goes with --class";
         return std::nullopt;
     }
     if (o.ask_variant && o.variant) {
@@ -335,6 +406,10 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
     // Only now, with every option checked, is any input read.
     if (r.keys_file && !read_keys(r, nullptr, r.keys_file, error)) return std::nullopt;
     if (r.ids_file && !(o.pupil_ids = read_pupil_ids(r.ids_file, error))) return std::nullopt;
+    // A chat's export of a whole term fits many times over.
+    if (r.codes_file &&
+        !read_text_file("--read-codes", r.codes_file, 16 << 20, *o.codes_text, error))
+        return std::nullopt;
     if (o.keys.length + o.settle > longest_run_seconds) {
         error = "the script's waits and --settle add up to more than 24 hours";
         return std::nullopt;

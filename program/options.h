@@ -29,6 +29,14 @@ struct options {
     bool csv = false;
     std::optional<variant_range> cards;
     std::string cards_file;
+    // A class's work: the class code, and the pupil's number (0: asked before the title), or
+    // both asked for. With the key or the cards, their ranges are of pupils' numbers.
+    int class_code = 0;
+    int pupil = 0;
+    bool ask_class = false;
+    // The text in which to read the codes of the class `codes_class`.
+    std::optional<std::string> codes_text;
+    int codes_class = 0;
 };
 
 // The most lesson time a headless run may take, its script's waits and the settle time together:

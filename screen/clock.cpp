@@ -38,3 +38,7 @@ void seed_random_from_clock() {
     const double since_midnight = std::fmod(the_display().platform->now(), 86400.0);
     the_display().random_state = std::uint32_t(std::lround(since_midnight * 100));
 }
+
+double clock_seconds() {
+    return the_display().platform->now();
+}

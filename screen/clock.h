@@ -8,3 +8,6 @@ void wait_animation_step();
 float random_unit();
 // Seeds the generator from the seconds since midnight, hundredths included.
 void seed_random_from_clock();
+
+// The backend's clock, in seconds.
+double clock_seconds();

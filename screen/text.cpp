@@ -112,3 +112,9 @@ std::string text_row_utf8(const display& d, int row, bool with_symbols) {
     line.erase(line.find_last_not_of(' ') + 1);
     return line;
 }
+
+int text_cells(std::string_view s) {
+    int n = 0;
+    for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}

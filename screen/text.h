@@ -10,6 +10,8 @@ void locate(int row, int column);
 // Texts are UTF-8 here and code page 866 on the screen.
 void print_text(std::string_view s);
 void print_line(std::string_view s);
+// The cells a UTF-8 text takes on the screen, one a character.
+int text_cells(std::string_view s);
 // A picture such as "##.##": the value rounded to its decimals, right-aligned in its width,
 // with "%" in front of a value too wide for it.
 void print_formatted(std::string_view picture, float v);

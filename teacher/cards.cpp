@@ -1,5 +1,7 @@
 #include "teacher/cards.h"
 
+#include "lessons/class_variants.h"
+#include "lessons/class_work.h"
 #include "teacher/answer_key.h"
 #include "teacher/card_drawing.h"
 
@@ -46,10 +48,10 @@ th { font-weight: bold; background: #eee; }
 }
 )";
 
-// A card: its number @1, then V0, α, H, S and the locomotive's length; its drawing goes
-// between the data and the question.
-const char* const card_head = R"(<section class="card" aria-label="Вариант @1">
-<h2><span>Вариант @1</span><span class="lesson">Баллистика</span></h2>
+// A card: its heading @1 (the variant, or a class's pupil and variant), then V0, α, H, S and
+// the locomotive's length; its drawing goes between the data and the question.
+const char* const card_head = R"(<section class="card" aria-label="@1">
+<h2><span>@1</span><span class="lesson">Баллистика</span></h2>
 <p>ПУШКА, НАХОДЯЩАЯСЯ НА ВОЗВЫШЕНИИ, СТРЕЛЯЕТ ПО ТЕПЛОВОЗУ, ДВИЖУЩЕМУСЯ ПО РАВНИНЕ ОТ ПУШКИ.</p>
 <p class="given">ДАНО: СКОРОСТЬ СНАРЯДА <span class="quantity">V<sub>0</sub> = @2 м/с</span>, УГОЛ <span class="quantity">α = @3°</span>, ВЫСОТА ХОЛМА <span class="quantity">H = @4 м</span>, РАССТОЯНИЕ <span class="quantity">S = @5 м</span>, ДЛИНА ТЕПЛОВОЗА <span class="quantity">L = @6 м</span>.</p>
 )";
@@ -59,14 +61,15 @@ const char* const card_tail =
 </section>
 )";
 
-// The key's first sheet, for variants @1 to @2, around its first rows @3; the rows that do not
-// fit there go on sheets of their own, each with the table's heading again.
-const char* const key_head = R"(<h1>Баллистика: ответы к вариантам @1–@2</h1>
+// The key's first sheet, its title @1 (of variants, or of a class's pupils), around its first
+// rows; the rows that do not fit there go on sheets of their own, each with the table's heading
+// again, which for a class begins with the pupils' numbers (@3).
+const char* const key_head = R"(<h1>@1</h1>
 <p>Ответ — как на экране решения. «Попадание от … до …» — наименьшая и наибольшая скорость мишени, которую можно набрать в уроке (до 0,001 м/с; от 10 м/с — до 0,01 м/с: в поле пять знаков) и которую пробный выстрел засчитывает как попадание.</p>
 )";
 const char* const key_table = R"(<section class="sheet key">
 @1<table>
-<thead><tr><th>Вариант</th><th>H, м</th><th>V₀, м/с</th><th>α, °</th><th>S, м</th><th>Ответ, м/с</th><th>Попадание<br>от, м/с<br>(ввод до 0,001)</th><th>до, м/с<br>(ввод до 0,001)</th></tr></thead>
+<thead><tr>@3<th>Вариант</th><th>H, м</th><th>V₀, м/с</th><th>α, °</th><th>S, м</th><th>Ответ, м/с</th><th>Попадание<br>от, м/с<br>(ввод до 0,001)</th><th>до, м/с<br>(ввод до 0,001)</th></tr></thead>
 <tbody>
 @2</tbody>
 </table>
@@ -95,35 +98,40 @@ std::string filled(std::string_view text, const std::string (&values)[8], bool m
     return out;
 }
 
-std::string card(const problem& p) {
+std::string card(const problem& p, const std::string& heading) {
     return filled(card_head,
-                  {std::to_string(p.variant), data_number(p.speed), std::to_string(p.angle),
-                   data_number(p.hill), data_number(p.distance), data_number(target_length)}) +
+                  {heading, data_number(p.speed), std::to_string(p.angle), data_number(p.hill),
+                   data_number(p.distance), data_number(target_length)}) +
            card_drawing(p) + card_tail;
 }
 
-std::string key_row(int variant) {
+// A variant's row of the key, after the pupil's number for a class.
+std::string key_row(int number, int class_code) {
+    const int variant = class_code ? class_variant(class_code, number) : number;
     const answer_key_row row = make_answer_key_row(variant);
     const problem& p = row.data;
-    return filled(row_template,
+    return (class_code ? "<tr><td>" + std::to_string(number) + "</td>" : std::string()) +
+           filled(class_code ? row_template + 4 : row_template,
                   {std::to_string(variant), data_number(p.hill), data_number(p.speed),
                    std::to_string(p.angle), data_number(p.distance), speed_text(row.answer),
                    row.lowest_hit ? entry_text(*row.lowest_hit) : "—",
                    row.highest_hit ? entry_text(*row.highest_hit) : "—"});
 }
 
-std::string key_sheets(variant_range range) {
+// The key of variants, or of a class's pupils by their numbers.
+std::string key_sheets(variant_range range, int class_code) {
+    const std::string ends = std::to_string(range.first) + "–" + std::to_string(range.last);
+    const std::string title =
+        class_code ? "Баллистика: ответы класса " + std::to_string(class_code) + ", № " + ends
+                   : "Баллистика: ответы к вариантам " + ends;
     std::string sheets;
     int first = range.first;
     for (int rows = rows_on_first_sheet; first <= range.last; rows = rows_on_later_sheets) {
         const int last = std::min(range.last, first + rows - 1);
-        const std::string head =
-            first == range.first
-                ? filled(key_head, {std::to_string(range.first), std::to_string(range.last)})
-                : "";
+        const std::string head = first == range.first ? filled(key_head, {title}) : "";
         std::string table_rows;
-        for (int v = first; v <= last; ++v) table_rows += key_row(v);
-        sheets += filled(key_table, {head, table_rows}, true);
+        for (int n = first; n <= last; ++n) table_rows += key_row(n, class_code);
+        sheets += filled(key_table, {head, table_rows, class_code ? "<th>№</th>" : ""}, true);
         first = last + 1;
     }
     return sheets;
@@ -158,15 +166,36 @@ std::string html_escaped(std::string_view text) {
     return out;
 }
 
-std::string cards_page(variant_range range) {
+namespace {
+
+// The cards of variants, or of a class's pupils by their numbers.
+std::string page(variant_range range, int class_code) {
     std::string html = "<!doctype html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n";
-    html += filled("<title>Баллистика: карточки вариантов @1–@2</title>\n",
-                   {std::to_string(range.first), std::to_string(range.last)});
+    const std::string ends = std::to_string(range.first) + "–" + std::to_string(range.last);
+    html += "<title>" +
+            html_escaped(class_code ? "Баллистика: карточки класса " + std::to_string(class_code) +
+                                          ", № " + ends
+                                    : "Баллистика: карточки вариантов " + ends) +
+            "</title>\n";
     html += std::string("<style>\n") + page_style + "</style>\n</head>\n<body>\n<main>\n";
     for (int first = range.first; first <= range.last; first += 4) {
         html += "<section class=\"sheet cards\">\n";
-        for (int v = first; v <= range.last && v < first + 4; ++v) html += card(variant_problem(v));
+        for (int n = first; n <= range.last && n < first + 4; ++n) {
+            html += class_code ? card(variant_problem(class_variant(class_code, n)),
+                                      pupil_caption(class_code, n))
+                               : card(variant_problem(n), "Вариант " + std::to_string(n));
+        }
         html += "</section>\n";
     }
-    return html + key_sheets(range) + "</main>\n</body>\n</html>\n";
+    return html + key_sheets(range, class_code) + "</main>\n</body>\n</html>\n";
+}
+
+} // namespace
+
+std::string cards_page(variant_range range) {
+    return page(range, 0);
+}
+
+std::string class_cards_page(int class_code, variant_range pupils) {
+    return page(pupils, class_code);
 }

@@ -2,11 +2,9 @@
 
 #include "lessons/variant_for_id.h"
 #include "platform/printable.h"
+#include "teacher/text_file.h"
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -64,28 +62,14 @@ std::optional<std::vector<std::string>> parse_pupil_ids(std::string_view text, s
 }
 
 std::optional<std::vector<std::string>> read_pupil_ids(const char* path, std::string& error) {
-    const bool from_stdin = std::strcmp(path, "-") == 0;
-    const std::string name =
-        "--answer-key-for " + (from_stdin ? std::string("standard input") : quoted(path));
-    std::FILE* file = from_stdin ? stdin : std::fopen(path, "rb");
-    if (!file) {
-        error = name + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
     std::string text;
-    char chunk[65536];
-    std::size_t got;
-    while (text.size() <= longest_list && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    const bool failed = std::ferror(file);
-    const int failure = errno;
-    if (!from_stdin) std::fclose(file);
-    if (failed) {
-        error = name + ": " + std::strerror(failure);
-        return std::nullopt;
-    }
+    if (!read_text_file("--answer-key-for", path, longest_list, text, error)) return std::nullopt;
     auto ids = parse_pupil_ids(text, error);
-    if (!ids) error = name + ": " + error;
+    if (!ids) {
+        const bool from_stdin = std::string_view(path) == "-";
+        error = "--answer-key-for " + (from_stdin ? std::string("standard input") : quoted(path)) +
+                ": " + error;
+    }
     return ids;
 }
 

@@ -54,12 +54,35 @@ check "an unwritable picture fails" test $? -ne 0
 check "the dump names the variant" grep -q "^ДАНО: *вариант 17$" "$work/variant.txt"
 check "the dump gives the variant's numbers" grep -q "^  сн=18 м/с$" "$work/variant.txt"
 
+# A class's pupil 7 misses at 12 m/s, then hits at the answer of the variant the class gives
+# them: the code shown after the hit reads back as that, and the closing screen shows the same.
+key=$("$program" --class 4821 --answer-key 7 --csv | tail -n 1)
+variant=$(cut -d, -f2 <<<"$key")
+answer=$(cut -d, -f7 <<<"$key")
+play="\"7\" Enter wait:1 Space wait:3 Down Enter wait:0.5 \"12\" Enter wait:6 Space wait:1"
+play+=" \"$answer\" Enter"
+"$program" --headless --class 4821 --keys "$play" --settle 5 --dump-text >"$work/hit.txt"
+code=$(sed -n 's/^ *Код для учителя: \([0-9A-Z-]*\)$/\1/p' "$work/hit.txt")
+check "the brief statement names the pupil and the variant" \
+    grep -q "^ДАНО: *№ 7 · вариант $variant  *попал$" "$work/hit.txt"
+check "the code shows after the hit" test -n "$code"
+check "--read-codes reads the hit back" test "$(printf '[14:05] Петя: %s\n' "$code" |
+    "$program" --read-codes 4821 - --csv | tail -n +2)" = "7,$variant,1,2,12.00,$answer,0,"
+"$program" --headless --class 4821 --keys "$play wait:5 Space Esc wait:1 Up Enter" --settle 1 \
+    --dump-text >"$work/closing.txt"
+check "the closing screen shows the same code" \
+    grep -q "^ *Код для учителя: $code$" "$work/closing.txt"
+check "another class's --read-codes refuses it" \
+    grep -q ",,,,,,,\"код другого класса: $code\"" <("$program" --read-codes 4822 - --csv <<<"$code")
+
 # Mistakes get one line on stderr and status 2.
 for args in "--keys Space" "--headless --keys Jump" "--headless --keys \"open" "--headless --settle x" "--colour" \
     "--headless --settle 1 --settle 2" "--headless --picture a.png --picture b.png" "''" \
     "--variant 0" "--headless --variant 100" "--variant 1.5" "--headless --variant x" "--variant" \
-    "--variant 3 --variant 4"; do
-    eval "\"$program\" $args" >/dev/null 2>"$work/error.txt"
+    "--variant 3 --variant 4" "--class 482" "--class 0999" "--class 1234567" "--pupil 7" \
+    "--class 4821 --pupil 100" "--class 4821 --variant 3" "--ask-class --class 4821" \
+    "--read-codes 4821" "--class 4821 --read-codes 4821 -"; do
+    eval "\"$program\" $args" </dev/null >/dev/null 2>"$work/error.txt"
     status=$?
     check "'$args' exits 2" test "$status" -eq 2
     check "'$args' says why in one line" test "$(wc -l <"$work/error.txt")" -eq 1

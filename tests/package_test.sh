@@ -72,7 +72,10 @@ check "the entry starts the installed program" test -x "$root/usr/bin/$(key Exec
 check "the entry has one main category, Education" test "$(key Categories)" = "Education;Physics;"
 check "its second action asks for a variant" \
     test "$(key Actions)/$(key Name 'Desktop Action variant')/$(key Exec 'Desktop Action variant')" = \
-    "variant;/Баллистика: свой вариант/ballistics --ask-variant"
+    "variant;class;/Баллистика: свой вариант/ballistics --ask-variant"
+check "its third action asks for a class and a number" \
+    test "$(key Name 'Desktop Action class')/$(key Exec 'Desktop Action class')" = \
+    "Баллистика: работа класса/ballistics --ask-class"
 check "the entry is Russian with an English name" test "$(key Name)/$(key 'Name\[en\]')" = Баллистика/Ballistics
 icon=$(key Icon)
 wrong=$(for size in 16 32 48 64 128 256; do

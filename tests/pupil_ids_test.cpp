@@ -91,7 +91,8 @@ TEST(pupil_ids, come_from_a_file_named_on_the_command_line) {
          "--answer-key-for needs a file name, not the option \"--csv\" (a file whose name starts "
          "with - goes after --)"},
         {{"--answer-key-for", path.c_str(), "--answer-key", "1-3"},
-         "--answer-key, --answer-key-for and --cards are separate runs of the program"},
+         "--answer-key, --answer-key-for, --cards and --read-codes are separate runs of the "
+         "program"},
         {{"--answer-key-for", path.c_str(), "--headless"},
          "--answer-key-for runs no lesson and takes no other options but --csv"},
     };

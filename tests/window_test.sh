@@ -65,6 +65,8 @@ headless_screen last_item 'Space wait:3.5 Up' 1
 headless_screen closing 'Space wait:3.5 Up Enter' 1
 headless_screen stop_report 'Space wait:3.5 Up Enter' 3
 headless_screen variant_prompt '' 1 --ask-variant
+headless_screen class_prompt '' 1 --ask-class
+headless_screen pupil_prompt '' 1 --class 4821
 
 # Starts the program in a window, in a folder and with a home of its own, and sets pid and
 # window. Its F12 screenshots go to the pictures folder that $work/config/user-dirs.dirs names,
@@ -282,6 +284,32 @@ ask_variant() {
     pass "$name: the prompt, then variant 17 in the title"
 }
 
+# The desktop entry's third action: the class code, then the pupil's number, whose variant in
+# the class the title then shows with the number.
+ask_class() {
+    local name=ask-class tries title
+    title="Баллистика — № 7 · вариант $("$program" --class 4821 --answer-key 7 --csv |
+        tail -n 1 | cut -d, -f2)"
+    step "no window appeared" start_program --ask-class || return 0
+    step "the window did not get the focus" focus_window || return 0
+    step "the class code's prompt did not show" window_shows "$work" "$work/class_prompt.png" 6 ||
+        return 0
+    step "the code was not typed" press 4 8 2 1 Return || return 0
+    step "the number's prompt did not show" window_shows "$work" "$work/pupil_prompt.png" 4 ||
+        return 0
+    step "the title named a variant before the number was given" title_says Баллистика ||
+        return 0
+    step "the number was not typed" press 7 Return || return 0
+    for ((tries = 0; tries < 60; tries++)); do
+        title_says "$title" && break
+        sleep 0.1
+    done
+    step "the title did not say '$title'" title_says "$title" || return 0
+    kill -TERM "$pid"
+    step "the program did not end" ends_within 3 || return 0
+    pass "$name: the class code, the number, then the pupil and the variant in the title"
+}
+
 # A pictures folder whose name holds a terminal command (ESC ] 0 ; ... BEL sets a terminal's
 # title): F12 saves into it, and the line on stderr and the title show the name escaped.
 hostile_folder() {
@@ -314,6 +342,7 @@ hostile_folder() {
 
 session
 ask_variant
+ask_class
 hostile_folder
 # The cases from here on have no user-dirs.dirs.
 rm -rf "$work/config"

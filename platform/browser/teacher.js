@@ -98,13 +98,16 @@ var ballistics_teacher = (function () {
   // The cards in a new tab, as this page at an address of their own that makes it the cards
   // (#cards=3-9), so that the tab stays the cards when reloaded, even with the lesson closed; or
   // as a file where the browser blocks new windows.
-  function open_page(html, first, last) {
-    var address = location.href.replace(/#.*$/, '') + '#cards=' + first + '-' + last;
+  // A class's cards by pupils' numbers are at #cards=1-30&class=4821.
+  function open_page(html, first, last, class_code) {
+    var range = first + '-' + last;
+    var address = location.href.replace(/#.*$/, '') + '#cards=' + range +
+      (class_code ? '&class=' + class_code : '');
     if (window.open(address, '_blank')) return;
     var url = URL.createObjectURL(new Blob([html], { type: 'text/html;charset=utf-8' }));
     var link = document.createElement('a');
     link.href = url;
-    link.download = 'ballistics-cards-' + first + '-' + last + '.html';
+    link.download = 'ballistics-cards-' + (class_code ? class_code + '-' : '') + range + '.html';
     link.click();
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
   }
@@ -125,7 +128,10 @@ var ballistics_teacher = (function () {
     if (framed) return false;
     var range = /^(\d{1,2})-(\d{1,2})$/.exec(ballistics_address('cards') || '');
     if (!range) return false;
-    var html = UTF8ToString(_ballistics_cards_page(Number(range[1]), Number(range[2])));
+    var class_code = /^\d{1,9}$/.exec(ballistics_address('class') || '');
+    var html = UTF8ToString(class_code
+      ? _ballistics_class_cards_page(Number(class_code[0]), Number(range[1]), Number(range[2]))
+      : _ballistics_cards_page(Number(range[1]), Number(range[2])));
     if (html.charAt(0) !== '<') return false;
     document.open();
     document.write(html);
@@ -191,6 +197,7 @@ var ballistics_teacher = (function () {
     },
     ask_variant: function () { ask_variant(); },
     ask_cards: ask_cards,
+    open_cards: open_page,
     cards_from_address: cards_from_address
   };
 })();

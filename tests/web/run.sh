@@ -26,9 +26,11 @@ trap '[ -n "$x_server" ] && kill "$x_server"; rm -rf "$work"' EXIT
 start_private_x "$work"
 BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
     node --test lesson.test.mjs chromium.test.mjs firefox.test.mjs webkit.test.mjs
-# The teacher's dialogs and the SCORM package after the others, one after the other: beside
+# The teacher's dialogs, a class's lesson and the SCORM package after the others, one after the other: beside
 # them, two browsers would race their real-time pacing.
 BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
     node --test teacher.test.mjs
+BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
+    node --test class.test.mjs
 BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
     node --test scorm.test.mjs

@@ -115,6 +115,8 @@ test('the Учителю button opens the program\'s own cards and key in a tab 
       };
     });
     await page.click('#teacher');
+    await page.getByRole('dialog', { name: 'Учителю' })
+      .getByRole('button', { name: 'Карточки и ответы' }).click();
     const dialog = page.getByRole('dialog', { name: 'Карточки и ответы' });
     await dialog.getByLabel('Варианты с').fill('9');
     await dialog.getByLabel('по').fill('3');
@@ -150,6 +152,8 @@ test('where new tabs are blocked, the cards come as a file', async () => {
   try {
     await page.evaluate(() => { window.open = () => null; });
     await page.click('#teacher');
+    await page.getByRole('dialog', { name: 'Учителю' })
+      .getByRole('button', { name: 'Карточки и ответы' }).click();
     const dialog = page.getByRole('dialog', { name: 'Карточки и ответы' });
     await dialog.getByLabel('Варианты с').fill('1');
     await dialog.getByLabel('по').fill('4');

@@ -1,0 +1,57 @@
+#include "platform/browser/class_link.h"
+
+#include <emscripten.h>
+
+EM_JS(int, page_class_link_part, (int part, char* text, int size), {
+    var value = ballistics_class.link()[part];
+    if (value == null) return -1;
+    return stringToUTF8(value, text, size);
+});
+EM_JS(int, page_take_class_link_change, (), { return ballistics_class.take_change() ? 1 : 0; });
+EM_JS(void, page_class_started, (const char* title, int size, int class_work),
+      { ballistics_class.started(UTF8ToString(title, size), class_work != 0); });
+EM_JS(void, page_class_code, (const char* code, int size),
+      { ballistics_class.show_code(UTF8ToString(code, size)); });
+EM_JS(int, page_pasted_size, (), { return lengthBytesUTF8(ballistics_class.pasted()); });
+EM_JS(void, page_pasted_text, (char* text, int size),
+      { stringToUTF8(ballistics_class.pasted(), text, size); });
+
+namespace {
+
+// A part of the address (0 the class code, 1 the pupil's number), cut at a length no good one
+// comes near; nothing when the address does not give it.
+bool link_part(int part, std::string& text) {
+    text.assign(64, '\0');
+    const int length = page_class_link_part(part, text.data(), int(text.size()));
+    if (length < 0) return false;
+    text.resize(std::size_t(length));
+    return true;
+}
+
+} // namespace
+
+class_link page_class_link() {
+    class_link link;
+    link.given = link_part(0, link.code);
+    link.pupil_given = link.given && link_part(1, link.pupil);
+    return link;
+}
+
+bool page_class_link_changed() {
+    return page_take_class_link_change() != 0;
+}
+
+void page_lesson_started(std::string_view title, bool class_work) {
+    page_class_started(title.data(), int(title.size()), class_work);
+}
+
+void page_show_result_code(std::string_view code) {
+    page_class_code(code.data(), int(code.size()));
+}
+
+std::string page_pasted_codes() {
+    std::string text(std::size_t(page_pasted_size()) + 1, '\0');
+    page_pasted_text(text.data(), int(text.size()));
+    text.pop_back();
+    return text;
+}

@@ -1,0 +1,36 @@
+#include "teacher/text_file.h"
+
+#include "platform/printable.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+bool read_text_file(const char* option, const char* path, std::size_t longest, std::string& text,
+                    std::string& error) {
+    const bool from_stdin = std::strcmp(path, "-") == 0;
+    const std::string name =
+        std::string(option) + " " + (from_stdin ? std::string("standard input") : quoted(path));
+    std::FILE* file = from_stdin ? stdin : std::fopen(path, "rb");
+    if (!file) {
+        error = name + ": " + std::strerror(errno);
+        return false;
+    }
+    text.clear();
+    char chunk[65536];
+    std::size_t got;
+    while (text.size() <= longest && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, got);
+    const bool failed = std::ferror(file);
+    const int failure = errno;
+    if (!from_stdin) std::fclose(file);
+    if (failed) {
+        error = name + ": " + std::strerror(failure);
+        return false;
+    }
+    if (text.size() > longest) {
+        error = name + ": longer than " + std::to_string(longest >> 20) + " MiB";
+        return false;
+    }
+    return true;
+}
