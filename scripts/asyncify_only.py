@@ -25,9 +25,11 @@ link = link.removeprefix(": && ").split(" && ")[0]
 with tempfile.TemporaryDirectory() as work:
     args = shlex.split(link)
     args[args.index("-o") + 1] = os.path.join(work, "page.html")
-    # Emscripten's debug mode keeps the linked module as it goes to wasm-opt.
+    # Emscripten's debug mode keeps the linked module as it goes to wasm-opt; linking with
+    # Debian's emscripten needs its node modules.
+    env = dict(os.environ, EMCC_DEBUG="1", EMCC_TEMP_DIR=work, NODE_PATH="/usr/share/nodejs")
     relink = subprocess.run(args + ["--profiling-funcs"], cwd=build, capture_output=True,
-                            text=True, env=dict(os.environ, EMCC_DEBUG="1", EMCC_TEMP_DIR=work))
+                            text=True, env=env)
     if relink.returncode != 0:
         sys.exit(relink.stderr)
     linked = os.path.join(work, "emscripten_temp", "emcc-2-post_finalize.wasm")
