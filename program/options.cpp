@@ -2,12 +2,10 @@
 
 #include "lessons/problem.h"
 #include "platform/printable.h"
+#include "platform/text_file.h"
 #include "teacher/class_code.h"
 #include "teacher/pupil_ids.h"
-#include "teacher/text_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -18,29 +16,7 @@ namespace {
 // Reads a script file whole, or standard input for "-". A script longer than any lesson needs is
 // refused rather than read until memory runs out.
 bool read_script_file(const char* path, std::string& text, std::string& error) {
-    constexpr std::size_t longest = 1 << 20;
-    const bool from_stdin = std::strcmp(path, "-") == 0;
-    std::FILE* file = from_stdin ? stdin : std::fopen(path, "rb");
-    const std::string name = from_stdin ? "standard input" : quoted(path);
-    if (!file) {
-        error = "--keys-file " + name + ": " + std::strerror(errno);
-        return false;
-    }
-    char chunk[65536];
-    std::size_t got;
-    while (text.size() <= longest && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    const bool failed = std::ferror(file);
-    const int failure = errno;
-    if (!from_stdin) std::fclose(file);
-    if (failed) {
-        error = "--keys-file " + name + ": " + std::strerror(failure);
-        return false;
-    }
-    if (text.size() > longest) {
-        error = "--keys-file " + name + ": longer than 1 MiB";
-        return false;
-    }
+    if (!read_text_file("--keys-file", path, 1 << 20, text, error)) return false;
     // The invisible mark Windows' Notepad puts at the start of a UTF-8 file.
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return true;

@@ -2,7 +2,7 @@
 
 #include "lessons/variant_for_id.h"
 #include "platform/printable.h"
-#include "teacher/text_file.h"
+#include "platform/text_file.h"
 
 #include <array>
 

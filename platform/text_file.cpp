@@ -1,4 +1,4 @@
-#include "teacher/text_file.h"
+#include "platform/text_file.h"
 
 #include "platform/printable.h"
 

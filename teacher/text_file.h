@@ -1,9 +1,0 @@
-#pragma once
-
-#include <cstddef>
-#include <string>
-
-// Reads a teacher's file whole, or standard input for "-", up to `longest` bytes: a longer one
-// is refused rather than read until memory runs out. The reason names the file after `option`.
-bool read_text_file(const char* option, const char* path, std::size_t longest, std::string& text,
-                    std::string& error);
