@@ -16,16 +16,6 @@
 
 namespace {
 
-struct with_variant {
-    explicit with_variant(int variant) { choose_variant(variant); }
-    ~with_variant() { choose_variant(0); }
-};
-
-void from_the_menu(void (*screen)()) {
-    set_text_colour(14);
-    screen();
-}
-
 // The number after the first "=" of a statement row: "  сн=20 м/с" gives 20.
 double given(int row) {
     const std::string text = text_row(row);

@@ -96,3 +96,8 @@ int pixels_of_colour(int colour) {
     const framebuffer& pixels = the_display().pixels;
     return int(std::count(pixels.begin(), pixels.end(), colour));
 }
+
+void from_the_menu(void (*screen)()) {
+    set_text_colour(14);
+    screen();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lessons/problem.h"
 #include "platform/headless/headless_backend.h"
 #include "screen/display.h"
 
@@ -28,3 +29,12 @@ int colour_at(float x, float y);
 
 // How many pixels of the screen have the colour.
 int pixels_of_colour(int colour);
+
+// Chooses the variant for one test and goes back to the book's problem afterwards.
+struct with_variant {
+    explicit with_variant(int variant) { choose_variant(variant); }
+    ~with_variant() { choose_variant(0); }
+};
+
+// Runs a lesson screen as the main menu calls it, which leaves the foreground yellow.
+void from_the_menu(void (*screen)());

@@ -15,18 +15,6 @@
 
 namespace {
 
-// Chooses the variant for one test and goes back to the book's problem afterwards.
-struct with_variant {
-    explicit with_variant(int variant) { choose_variant(variant); }
-    ~with_variant() { choose_variant(0); }
-};
-
-void from_the_menu(void (*screen)()) {
-    // The main menu leaves the foreground yellow.
-    set_text_colour(14);
-    screen();
-}
-
 // The answer as a pupil types it.
 std::string typed_answer(const problem& p) {
     std::string typed = format_number("##.##", float(answer_speed(p)));
