@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-#include <regex>
 #include <string>
 
 // A pupil solving the problem with paper: the data from the brief statement, the formulas and
@@ -40,14 +39,22 @@ worked solve_by_hand(int variant) {
     w.length = given(7);
 
     run_scripted([] { from_the_menu(show_solution); }, "Space");
-    std::smatch m;
+    // The path row ends in "-S-L/2": "-15-2.5/2".
     const std::string path_row = text_row(11);
-    if (std::regex_search(path_row, m, std::regex(R"(-(\d+)-(\d+(\.\d+)?)/2)"))) {
-        w.start = std::stod(m[1]);
-        w.half_length = std::stod(m[2]) / 2;
+    const std::size_t over = path_row.find("/2");
+    if (over != std::string::npos && over > 0) {
+        const std::size_t start = path_row.rfind('-', path_row.rfind('-', over) - 1);
+        double length = 0;
+        if (start != std::string::npos &&
+            std::sscanf(path_row.c_str() + start, "-%lf-%lf/2", &w.start, &length) == 2)
+            w.half_length = length / 2;
     }
+    // The answer row: "Правильный ответ:   =10.59 м/с", a blank before a one-digit speed.
     const std::string answer_row = text_row(18);
-    if (std::regex_search(answer_row, m, std::regex(R"(= *(\d+\.\d\d) м/с)"))) w.shown = m[1];
+    const std::size_t equals = answer_row.find('='), unit = answer_row.find(" м/с");
+    if (equals != std::string::npos && unit != std::string::npos && unit > equals)
+        w.shown = answer_row.substr(equals + 1, unit - equals - 1);
+    w.shown.erase(0, w.shown.find_first_not_of(' '));
 
     const double g = 10, a = w.angle * std::numbers::pi / 180;
     // h = H + V₀² sin²α / 2g, t = V₀ sin α / g + √(2h/g),
