@@ -114,7 +114,10 @@ void run_brief_statement() {
         describe_symbol({-49, 31.5}, U'∠');
         draw_alpha_glyph(-47, 32);
         locate(5, 5);
-        print_line("=" + std::to_string(p.angle) + " ");
+        std::string angle = "=";
+        angle += std::to_string(p.angle);
+        angle += ' ';
+        print_line(angle);
         // The degree sign, in the upper half of the blank that ends "=30 ".
         draw_circle({-40.3, 33}, 0.4);
         describe_symbol({-40.3, 33}, U'°');

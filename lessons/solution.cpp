@@ -83,7 +83,12 @@ void show_solution() {
     // The path of the locomotive's middle, which starts half its length behind its near end:
     // over the flight time it gives the answer below.
     locate(11, 39);
-    print_line("-" + datum_text(p.distance) + "-" + length_text() + "/2");
+    std::string start = "-";
+    start += datum_text(p.distance);
+    start += '-';
+    start += length_text();
+    start += "/2";
+    print_line(start);
     locate(11, 49);
     print_line("Расчёт пути, который проходит ");
     locate(12, 49);

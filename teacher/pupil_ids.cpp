@@ -20,11 +20,14 @@ std::size_t characters(std::string_view utf8) {
 }
 
 std::string csv_field(const std::string& id) {
-    std::string text = printable(id, longest_id);
-    // A spreadsheet takes a cell that starts so for a formula.
-    if (text.find_first_of("=+-@") == 0) text.insert(0, "'");
+    const std::string text = printable(id, longest_id);
     std::string quoted = "\"";
-    for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    // A spreadsheet takes a cell that starts so for a formula.
+    if (text.find_first_of("=+-@") == 0) quoted += '\'';
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
     return quoted + "\"";
 }
 

@@ -51,8 +51,11 @@ TEST(trial_log, takes_the_shot_at_its_verdict_whatever_key_follows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " after " + std::to_string(c.seconds) + " s");
-        run_scripted(run_brief_statement,
-                     "\"" + std::string(c.typed) + "\" Enter wait:" + std::to_string(c.seconds), 0);
+        std::string script = "\"";
+        script += c.typed;
+        script += "\" Enter wait:";
+        script += std::to_string(c.seconds);
+        run_scripted(run_brief_statement, script, 0);
         EXPECT_EQ(logged_shots(), c.logged);
     }
 }
