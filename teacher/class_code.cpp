@@ -3,33 +3,16 @@
 #include "lessons/class_variants.h"
 #include "teacher/result_code.h"
 
-#include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Digits alone; a number past `most` stops growing, so that a long one is out of range rather
-// than out of an int.
-std::optional<int> digits(std::string_view text, int most) {
-    if (text.empty()) return std::nullopt;
-    int n = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = std::min(n * 10 + (c - '0'), most + 1);
-    }
-    return n;
-}
-
-} // namespace
-
 std::optional<int> parse_class_code(std::string_view text) {
-    const auto n = digits(text, last_class_code);
+    const auto n = whole_number(text, last_class_code);
     if (!n || *n < first_class_code || *n > last_class_code) return std::nullopt;
     return n;
 }
 
 std::optional<int> parse_pupil_number(std::string_view text) {
-    const auto n = digits(text, last_pupil);
+    const auto n = whole_number(text, last_pupil);
     if (!n || *n < 1 || *n > last_pupil) return std::nullopt;
     return n;
 }

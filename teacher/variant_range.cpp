@@ -4,25 +4,18 @@
 
 #include <algorithm>
 
-namespace {
-
-// Nothing but digits, so that "+7", "7.0" and "1e1" are no numbers here; leading zeros are
-// allowed, as in every number the program reads. A number past the variants stops growing, so
-// that 100 and 1000000 are told they are out of range rather than not numbers.
-std::optional<int> digits(std::string_view text) {
+std::optional<int> whole_number(std::string_view text, int most) {
     if (text.empty()) return std::nullopt;
     int n = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
-        n = std::min(n * 10 + (c - '0'), last_variant + 1);
+        n = std::min(n * 10 + (c - '0'), most + 1);
     }
     return n;
 }
 
-} // namespace
-
 std::optional<int> parse_variant_number(std::string_view text) {
-    const auto n = digits(text);
+    const auto n = whole_number(text, last_variant);
     if (!n || *n < 1 || *n > last_variant) return std::nullopt;
     return n;
 }
@@ -41,8 +34,9 @@ std::optional<variant_range> checked_variant_range(int first, int last, std::str
 
 std::optional<variant_range> parse_variant_range(std::string_view text, std::string& error) {
     const auto dash = text.find('-');
-    const auto first = digits(text.substr(0, dash));
-    const auto last = dash == std::string_view::npos ? first : digits(text.substr(dash + 1));
+    const auto first = whole_number(text.substr(0, dash), last_variant);
+    const auto last =
+        dash == std::string_view::npos ? first : whole_number(text.substr(dash + 1), last_variant);
     if (!first || !last) {
         error = "a range of variants is a number or two joined by a dash, such as 1-30";
         return std::nullopt;

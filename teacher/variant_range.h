@@ -10,6 +10,11 @@ struct variant_range {
     int last;
 };
 
+// The one rule for every whole number the program reads: nothing but digits, so that "+7", "7.0"
+// and "1e1" are no numbers; leading zeros allowed. A number past `most` stops growing there, so
+// that 100 and 1000000 are told they are out of range rather than not numbers.
+std::optional<int> whole_number(std::string_view text, int most);
+
 // A variant's number as typed: digits alone, leading zeros allowed, from 1 to the last variant.
 std::optional<int> parse_variant_number(std::string_view text);
 
