@@ -127,6 +127,16 @@ press_then_shows() { press "$1" && window_shows "$work" "$2" "$3"; }
 
 # The window's title holds $1.
 title_says() { [[ $(timeout 5 xdotool getwindowname "$window") == *"$1"* ]]; }
+# Whether the title comes to say it within 6 s: after a choice it first shows the screenshot's
+# own words for a few seconds.
+title_comes_to_say() {
+    local tries
+    for ((tries = 0; tries < 60; tries++)); do
+        title_says "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 # Some F12 screenshot is in the folder $1.
 saved_in() { compgen -G "$1/ballistics-*.png" >/dev/null; }
@@ -267,18 +277,14 @@ projector() {
 
 # The desktop entry's second action: the prompt for a variant, whose number the title then shows.
 ask_variant() {
-    local name=ask-variant tries
+    local name=ask-variant
     step "no window appeared" start_program --ask-variant || return 0
     step "the window did not get the focus" focus_window || return 0
     step "the prompt did not show" window_shows "$work" "$work/variant_prompt.png" 6 || return 0
     step "the title named a variant before one was chosen" title_says Баллистика || return 0
     step "the number was not typed" press 1 7 Return || return 0
-    # After the screenshot's own words in the title, which last a few seconds.
-    for ((tries = 0; tries < 60; tries++)); do
-        title_says "Баллистика — вариант 17" && break
-        sleep 0.1
-    done
-    step "the title did not name variant 17" title_says "Баллистика — вариант 17" || return 0
+    step "the title did not name variant 17" title_comes_to_say "Баллистика — вариант 17" ||
+        return 0
     kill -TERM "$pid"
     step "the program did not end" ends_within 3 || return 0
     pass "$name: the prompt, then variant 17 in the title"
@@ -287,7 +293,7 @@ ask_variant() {
 # The desktop entry's third action: the class code, then the pupil's number, whose variant in
 # the class the title then shows with the number.
 ask_class() {
-    local name=ask-class tries title
+    local name=ask-class title
     title="Баллистика — № 7 · вариант $("$program" --class 4821 --answer-key 7 --csv |
         tail -n 1 | cut -d, -f2)"
     step "no window appeared" start_program --ask-class || return 0
@@ -300,11 +306,7 @@ ask_class() {
     step "the title named a variant before the number was given" title_says Баллистика ||
         return 0
     step "the number was not typed" press 7 Return || return 0
-    for ((tries = 0; tries < 60; tries++)); do
-        title_says "$title" && break
-        sleep 0.1
-    done
-    step "the title did not say '$title'" title_says "$title" || return 0
+    step "the title did not say '$title'" title_comes_to_say "$title" || return 0
     kill -TERM "$pid"
     step "the program did not end" ends_within 3 || return 0
     pass "$name: the class code, the number, then the pupil and the variant in the title"
