@@ -47,14 +47,19 @@ check "and shows the menu" grep -q "^ *ДЕМОНСТРАЦИЯ$" "$work/menu.tx
 # The window is a module beside the installed program's library folder, not in the build tree.
 # shellcheck source=scripts/x_session.sh
 source scripts/x_session.sh
-if start_private_x "$work"; then
-    HOME=$work "$program" 2>"$work/window.err" &
+# Starts an installed program, checks that its window opens (saying the first words given), and
+# that SIGTERM closes it with status 0 and nothing on stderr (saying the second).
+window_opens_and_closes() { # program, stderr file, opens, closes
+    HOME=$work "$1" 2>"$2" &
     window_program=$!
-    check "the installed program opens its window" \
-        timeout 10 xdotool search --sync --pid "$window_program"
+    check "$3" timeout 10 xdotool search --sync --pid "$window_program"
     kill -TERM "$window_program"
     wait "$window_program"
-    check "and closes it on SIGTERM with status 0" test $? -eq 0 -a ! -s "$work/window.err"
+    check "$4" test $? -eq 0 -a ! -s "$2"
+}
+if start_private_x "$work"; then
+    window_opens_and_closes "$program" "$work/window.err" \
+        "the installed program opens its window" "and closes it on SIGTERM with status 0"
 else
     check "a private X server starts" false
 fi
@@ -234,13 +239,9 @@ check "the .rpm installs into an empty root" test $? -eq 0
 "$rpm_root/usr/bin/ballistics" --headless --keys 'Space wait:3' --settle 0 --dump-text \
     >"$work/rpm-menu.txt"
 check "and runs from there" grep -q "^ *ДЕМОНСТРАЦИЯ$" "$work/rpm-menu.txt"
-HOME=$work "$rpm_root/usr/bin/ballistics" 2>"$work/rpm-window.err" &
-window_program=$!
-check "and opens its window, the module found under /usr/lib64" \
-    timeout 10 xdotool search --sync --pid "$window_program"
-kill -TERM "$window_program"
-wait "$window_program"
-check "which closes on SIGTERM with status 0" test $? -eq 0 -a ! -s "$work/rpm-window.err"
+window_opens_and_closes "$rpm_root/usr/bin/ballistics" "$work/rpm-window.err" \
+    "and opens its window, the module found under /usr/lib64" \
+    "which closes on SIGTERM with status 0"
 
 # shellcheck source=packaging/chroot.sh
 source packaging/chroot.sh
