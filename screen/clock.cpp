@@ -18,8 +18,12 @@ void wait_animation_step() {
     if (now - d.next_step_deadline > late_seconds) d.next_step_deadline = now;
     d.next_step_deadline += step_seconds;
     show_if_changed();
+    // A key ends the step's wait, so that the loop reads it at once and the next frame shows
+    // what it does rather than the one after. The deadlines stay, so the animation keeps its pace.
+    const unsigned long presses = d.keys.presses;
     while (platform.now() < d.next_step_deadline) {
         platform.deliver_keys(d.keys);
+        if (d.keys.presses != presses) break;
         platform.wait(d.next_step_deadline);
     }
     // The loop this step paces is animating even where the step changed no pixel (the shell's

@@ -99,6 +99,25 @@ TEST(keyboard_buffer, script_keys_waiting_for_room_let_the_clock_move_on) {
     EXPECT_EQ(waiting, 15u);
 }
 
+// A key pressed during a step ends that step's wait, so that the flight stops at once on
+// Space; the next step still ends at its own deadline, so a flight keeps its length.
+TEST(wait_animation_step, ends_at_a_key_and_keeps_the_next_deadline) {
+    double first_end = 0, second_end = 0, third_end = 0;
+    run_scripted(
+        [&] {
+            wait_animation_step();
+            first_end = virtual_time();
+            wait_animation_step();
+            second_end = virtual_time();
+            wait_animation_step(); // the Down is still waiting: this step lasts its 10 ms
+            third_end = virtual_time();
+        },
+        "wait:0.004 Down", 1);
+    EXPECT_NEAR(first_end, 0.004, 1e-9);
+    EXPECT_NEAR(second_end, 0.02, 1e-9);
+    EXPECT_NEAR(third_end, 0.03, 1e-9);
+}
+
 TEST(wait_seconds_or_key, lasts_its_time_without_a_key) {
     run_scripted([] { wait_seconds_or_key(2); }, "wait:3");
     EXPECT_DOUBLE_EQ(virtual_time(), 2);
