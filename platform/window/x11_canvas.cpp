@@ -137,7 +137,10 @@ std::unique_ptr<window_canvas> open_x11_canvas(SDL_Window* window, const x11_con
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(x.display, x.window, &attributes)) return nullptr;
     const Visual* visual = attributes.visual;
-    if (attributes.depth != 24 || !visual || visual->c_class != TrueColor ||
+    // SDL takes a DirectColor visual where there is one, and gives the window a colormap of
+    // straight ramps, so that its pixels mean what they mean in TrueColor.
+    if (attributes.depth != 24 || !visual ||
+        (visual->c_class != TrueColor && visual->c_class != DirectColor) ||
         visual->red_mask != 0xFF0000 || visual->green_mask != 0x00FF00 ||
         visual->blue_mask != 0x0000FF || !whole_words(x.display, attributes.depth))
         return nullptr;
