@@ -195,9 +195,9 @@ class sdl_backend final : public backend {
         if (SDL_WaitEventTimeout(&event, timeout)) handle(event);
     }
 
-    // SDL reads the X connection afresh at every pump, a dozen reads that find nothing, so on
-    // X it pumps only once the connection has something; its queue, where a signal's quit
-    // comes, is looked at every time.
+    // SDL reads the X connection at every pump, and a flight's frame pumped often enough for
+    // some twenty reads that found nothing; on X it pumps only once the connection has
+    // something. Its queue, where a signal's quit comes, is looked at every time.
     void pump() {
         if (!x11 || x11->events_waiting()) SDL_PumpEvents();
         SDL_Event event;
@@ -447,9 +447,9 @@ std::unique_ptr<backend> open_sdl_window(const window_settings& settings, std::s
         error = "cannot open a display; use --headless to run without one";
         return nullptr;
     }
-    // On an X visual the picture cannot go to as it is, SDL's window surface, in memory shared
-    // with the server, rather than an OpenGL texture behind it. Other systems have no such
-    // surface and keep SDL's texture.
+    // Where an X visual cannot take the picture's pixels as they are, SDL's window surface, in
+    // memory shared with the server, rather than an OpenGL texture behind it. Other systems
+    // have no such surface and keep SDL's texture.
     if (driver && std::strcmp(driver, "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const screen_rect size = first_window_size(settings.integer_scale);
