@@ -18,6 +18,7 @@
 
 #include <poll.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -51,6 +52,10 @@ class floor_window {
                                      unsigned(height), 0, BlackPixel(display, screen),
                                      BlackPixel(display, screen));
         XSelectInput(display, window, StructureNotifyMask | ExposureMask | KeyPressMask);
+        // A tool finds the window by its process, as it finds the program's.
+        const long pid = getpid();
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL,
+                        32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
         if (fullscreen) {
             Atom state = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
             XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM,
