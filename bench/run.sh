@@ -16,7 +16,7 @@ if [[ $# -lt 1 || $# -gt 2 || ! -x $1/ballistics || ! -x $1/bench/timing_bench ]
     exit 2
 fi
 build=$(realpath "$1")
-runs=${2:-3}
+runs=${2:-5}
 here=$(dirname "$(realpath "$0")")
 
 work=$(mktemp -d)

@@ -54,6 +54,7 @@ x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
 x11.XPending.argtypes = [ctypes.c_void_p]
 x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
 x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 x11.XGetImage.restype = ctypes.c_void_p
 x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
@@ -132,6 +133,9 @@ class Watcher:
             if left <= 0:
                 return
             select.select([fd], [], [], left)
+
+    def close(self):
+        x11.XCloseDisplay(self.dpy)
 
     def shows_a_picture(self):
         """Whether any window has a pixel that is not black along its middle row."""
@@ -266,6 +270,7 @@ def flight(watcher, pid, window):
     intervals = [(b - a) * 1000 for a, b in zip(frames, frames[1:])]
     spread = statistics.quantiles(intervals, n=20)
     figures["frames a second"] = len(intervals) / (frames[-1] - frames[0])
+    figures["wake-ups a frame"] = figures["flight, wake-ups a second"] / figures["frames a second"]
     figures["frame interval median, ms"] = statistics.median(intervals)
     figures["frame interval 5-95 %, ms"] = spread[-1] - spread[0]
     figures["pixels a frame"] = statistics.median(pixels)
@@ -310,6 +315,8 @@ class Started:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        # Nothing is drawn for a watcher left behind, nor is it kept waiting for its events.
+        self.watcher.close()
 
 
 def program_run(command, folder):
@@ -390,6 +397,7 @@ FIGURES = [
      "xlib", "flight with the X server, %", True, ".2f"),
     ("flight, wake-ups a second", "flight, wake-ups a second",
      "xlib", "flight, wake-ups a second", True, ".1f"),
+    ("flight, wake-ups a frame", "wake-ups a frame", "xlib", "wake-ups a frame", True, ".2f"),
     ("flight, the program alone, % of a core", "flight, % of a core",
      "xlib", "flight, % of a core", True, ".2f"),
     ("flight, the X server alone, % of a core", "flight, X server, % of a core",
@@ -417,8 +425,15 @@ FIGURES = [
 FLOOR_NAMES = {"xlib": "Xlib", "keys": "Xlib keys", "sdl": "SDL"}
 
 
+def shown(value, form):
+    """The value in the format, with no minus sign before a zero."""
+    rounded = float(format(value, form.lstrip("+"))) + 0.0
+    return format(rounded, form)
+
+
 def median_and_range(values, form):
-    return f"{statistics.median(values):{form}} ({min(values):{form}}..{max(values):{form}})"
+    return (f"{shown(statistics.median(values), form)} "
+            f"({shown(min(values), form)}..{shown(max(values), form)})")
 
 
 def print_figures(results, floors):
