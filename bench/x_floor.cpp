@@ -99,20 +99,21 @@ class floor_window {
             else if (event.type == KeyPress)
                 key = true;
         }
+        // What an exposure put back is not left waiting for the next frame or key.
+        flush();
         return key;
     }
 
     // Sleeps until something comes from the X server or the time (on CLOCK_MONOTONIC) is
-    // reached; -1 waits for ever.
-    void sleep_until(long deadline_ns) const {
+    // reached, -1 for ever; tells whether there are events to take. Events Xlib has already
+    // read need no sleep; otherwise the connection is only read once it has something.
+    bool sleep_until(long deadline_ns) const {
+        if (XEventsQueued(display, QueuedAlready) > 0) return true;
         pollfd connection{ConnectionNumber(display), POLLIN, 0};
-        if (deadline_ns < 0) {
-            poll(&connection, 1, -1);
-            return;
-        }
+        if (deadline_ns < 0) return poll(&connection, 1, -1) > 0;
         const long left = std::max(0L, deadline_ns - now_ns());
         const timespec timeout{left / second_ns, left % second_ns};
-        ppoll(&connection, 1, &timeout, nullptr);
+        return ppoll(&connection, 1, &timeout, nullptr) > 0;
     }
 
   private:
@@ -142,20 +143,17 @@ class floor_window {
         next += frame_ns;
         // A frame that starts late moves the next ones with it, as the program's do.
         if (now_ns() - next > frame_ns) next = now_ns();
-        for (;;) {
-            window.take_events();
-            if (now_ns() >= next) break;
-            window.sleep_until(next);
-        }
+        while (now_ns() < next)
+            if (window.sleep_until(next)) window.take_events();
     }
 }
 
 // A key at the lesson's menu moves the highlight from one line to the next: two lines of
 // about 297 × 70 pixels each.
 [[noreturn]] void answer_keys(floor_window& window) {
-    for (std::uint32_t colour = 0x00AAAAAAu;; colour ^= 0x00AAAA00u) {
-        window.sleep_until(-1);
-        if (!window.take_events()) continue;
+    for (std::uint32_t colour = 0x00AAAAAAu;;) {
+        if (!window.sleep_until(-1) || !window.take_events()) continue;
+        colour ^= 0x00AAAA00u;
         window.change({511, 178, 297, 70}, colour);
         window.change({511, 252, 297, 70}, colour ^ 0x00AAAA00u);
         window.flush();
