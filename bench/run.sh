@@ -12,7 +12,7 @@
 set -euo pipefail
 
 if [[ $# -lt 1 || $# -gt 2 || ! -x $1/ballistics || ! -x $1/bench/timing_bench ]]; then
-    echo "usage: $0 BUILD [RUNS] (with BUILD/ballistics and the benchmarks in BUILD/bench built)" >&2
+    echo "usage: $0 BUILD [RUNS] (with BUILD/ballistics and BUILD/bench built)" >&2
     exit 2
 fi
 build=$(realpath "$1")
@@ -64,13 +64,14 @@ echo
 echo "the window's clock and keys inside the process, $(load):"
 "$build/bench/timing_bench"
 echo
-echo "$(load)"
+load
 "$build/bench/scale_bench"
 echo
-echo "$(load)"
+load
 "$here/headless_bench.sh" "$build/ballistics" | tee "$work/headless.txt"
 echo
-# The same flight side by side: what the window adds to the lesson's own work.
+# The same flight side by side: what the window adds to the lesson's own work. The program's
+# median is the 12th field of window_bench.py's line.
 awk '/flight, the program alone/ { window = $12 } /the demonstration flight:/ { gsub(/[(]/, ""); headless = $(NF - 7) }
     END { printf "the flight side by side: the window %.2f %% of a core, headless %.3f %%", window, headless
           if (headless > 0) printf ", %.0f times as much", window / headless
