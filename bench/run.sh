@@ -71,11 +71,14 @@ load
 "$here/headless_bench.sh" "$build/ballistics" | tee "$work/headless.txt"
 echo
 # The same flight side by side: what the window adds to the lesson's own work. The program's
-# median is the 12th field of window_bench.py's line.
-awk '/flight, the program alone/ { window = $12 } /the demonstration flight:/ { gsub(/[(]/, ""); headless = $(NF - 7) }
-    END { printf "the flight side by side: the window %.2f %% of a core, headless %.3f %%", window, headless
-          if (headless > 0) printf ", %.0f times as much", window / headless
-          printf "\n" }' "$work/window.txt" "$work/headless.txt"
+# median is the 12th field of window_bench.py's line. No ratio: the headless flight's share is
+# a difference of two medians of a few milliseconds, and scatters several times over between
+# runs where its instructions do not move.
+awk '/flight, the program alone/ { window = $12 }
+    /the demonstration flight:/ { gsub(/[(]/, ""); headless = $(NF - 7); instructions = $(NF - 2) }
+    END { printf "the flight side by side: the window %.2f %% of a core, headless %.3f %% (%s M" \
+              " instructions)\n", window, headless, instructions }' \
+    "$work/window.txt" "$work/headless.txt"
 # The web page, when it has been built and the page's tests' packages are installed: chromium in
 # a window on the same X server.
 page=$here/../build-web/ballistics.html
