@@ -22,20 +22,36 @@ class PngImage(ctypes.Structure):
                 ("message", ctypes.c_char * 64)]
 
 
+# The head of Xlib's XImage, as far as the pixels' layout.
+class XImageHead(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+                ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+def cannot(why):
+    print(f"window_pixels: {why}", file=sys.stderr)
+    sys.exit(2)
+
+
 PNG_IMAGE_VERSION = 1
 PNG_FORMAT_RGB = 2  # PNG_FORMAT_FLAG_COLOR, 8 bits a channel
 Z_PIXMAP = 2
+LSB_FIRST = 0
 
 
 def read_png(path):
     png = ctypes.CDLL(ctypes.util.find_library("png16"))
     image = PngImage(version=PNG_IMAGE_VERSION)
     if not png.png_image_begin_read_from_file(ctypes.byref(image), path.encode()):
-        sys.exit(f"window_pixels: cannot read {path}: {image.message.decode()}")
+        cannot(f"cannot read {path}: {image.message.decode()}")
     image.format = PNG_FORMAT_RGB
     pixels = ctypes.create_string_buffer(image.width * image.height * 3)
     if not png.png_image_finish_read(ctypes.byref(image), None, pixels, 0, None):
-        sys.exit(f"window_pixels: cannot read {path}: {image.message.decode()}")
+        cannot(f"cannot read {path}: {image.message.decode()}")
     return image.width, image.height, pixels.raw
 
 
@@ -49,29 +65,18 @@ def read_window(window):
                               ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
     display = x11.XOpenDisplay(None)
     if not display:
-        sys.exit("window_pixels: cannot open the display")
+        cannot("cannot open the display")
     root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
     w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
     if not x11.XGetGeometry(display, window, *(ctypes.byref(v) for v in
                                                (root, x, y, w, h, border, depth))):
-        sys.exit(f"window_pixels: no window {window:#x}")
+        cannot(f"no window {window:#x}")
     image = x11.XGetImage(display, window, 0, 0, w.value, h.value, 0xFFFFFF, Z_PIXMAP)
     if not image:
-        sys.exit("window_pixels: cannot read the window")
-
-    # The head of Xlib's XImage: width, height, xoffset, format, data, byte_order, bitmap_unit,
-    # bitmap_bit_order, bitmap_pad, depth, bytes_per_line, bits_per_pixel.
-    class XImageHead(ctypes.Structure):
-        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
-                    ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
-                    ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                    ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
-                    ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-
+        cannot("cannot read the window")
     head = XImageHead.from_address(image)
-    if head.bits_per_pixel != 32 or head.byte_order != 0:
-        sys.exit("window_pixels: the X server's pixels are not 32-bit BGRX")
+    if head.bits_per_pixel != 32 or head.byte_order != LSB_FIRST:
+        cannot("the X server's pixels are not 32-bit BGRX")
     raw = ctypes.string_at(head.data, head.bytes_per_line * head.height)
     rows = [raw[r * head.bytes_per_line:r * head.bytes_per_line + head.width * 4]
             for r in range(head.height)]
@@ -83,7 +88,7 @@ def read_window(window):
 
 def main():
     if len(sys.argv) != 3:
-        sys.exit("usage: window_pixels.py WINDOW PICTURE.png")
+        cannot("usage: window_pixels.py WINDOW PICTURE.png")
     shown = read_window(int(sys.argv[1], 0))
     wanted = read_png(sys.argv[2])
     if shown[:2] != wanted[:2]:
