@@ -154,7 +154,9 @@ async function time_key(page, key) {
   if (!headed) return { drawn: drawn - pressed };
   await sleep(100);
   const reached = damages.find(([t]) => t > origin + drawn);
-  return { drawn: drawn - pressed, x: reached ? reached[0] - origin - pressed : NaN };
+  if (!reached) return { drawn: drawn - pressed, x: NaN, area: null };
+  return { drawn: drawn - pressed, x: reached[0] - origin - pressed,
+    area: x_frames(reached[0], reached[0] + 50)[0] };
 }
 
 // The presses of ↓ at the menu, each given time to settle; the median of their times.
@@ -313,7 +315,9 @@ try {
       ['the flight', lesson.flight_key, boxes.flight_key, 'the boxes page']])
       console.log(`key to pixels on the X server in ${scene}: ${frames(x_of(key), x_of(floor))} ` +
         `(of 16.7 ms) over ${floor_name} drawing on keydown; the lesson ${spread(x_of(key), 1, ' ms')}, ` +
-        `the floor ${spread(x_of(floor), 1, ' ms')}; ${load_range(scenes.loads)}`);
+        `the floor ${spread(x_of(floor), 1, ' ms')}; the key's frame on the X server: the lesson ` +
+        `${union_size(key.map((k) => k.area))}, the floor ${union_size(floor.map((k) => k.area))}; ` +
+        `${load_range(scenes.loads)}`);
   }
 
   // Five trial shots at 12 m/s, from the first picture of the flight to the first with

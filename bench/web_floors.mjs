@@ -12,17 +12,20 @@ function page(size, script) {
     '</script></body>';
 }
 
-// A key draws a box of a menu line's size (20 characters, one row of the lesson's picture) at
-// once, in its keydown; a measurement hears of it through `floor_drawn`, if it set one.
-const draws_on_keydown = (size) => {
-  const w = 20 * 8 * size.w / 640, h = 14 * size.h / 350;
-  return 'var keys = 0; addEventListener("keydown", function (e) { e.preventDefault();' +
-    `c.fillStyle = ++keys % 2 ? "#a0a" : "#0aa"; c.fillRect(${w}, ${h}, ${w}, ${h});` +
-    'if (window.floor_drawn) floor_drawn(); });';
-};
+// A key draws a box at once, in its keydown: `box` [x, y, w, h] of canvas pixels; a measurement
+// hears of it through `floor_drawn`, if it set one.
+const draws_on_keydown = (box) =>
+  'var keys = 0; addEventListener("keydown", function (e) { e.preventDefault();' +
+  `c.fillStyle = ++keys % 2 ? "#a0a" : "#0aa"; c.fillRect(${box.join(', ')});` +
+  'if (window.floor_drawn) floor_drawn(); });';
 
-// Still until a key: the floor of the menu's and the title scene's CPU and of a key's picture.
-export const still_page = (size) => page(size, draws_on_keydown(size));
+// Still until a key, which draws a box of a menu line's size (20 characters, one row of the
+// lesson's picture), as ↓ at the menu changes two lines: the floor of the menu's and the title
+// scene's CPU and of a key's picture there.
+export const still_page = (size) => {
+  const w = 20 * 8 * size.w / 640, h = 14 * size.h / 350;
+  return page(size, draws_on_keydown([w, h, w, h]));
+};
 
 // Draws its whole canvas in its first animation frame and marks it as the lesson marks its own.
 export const first_picture_page = (size) => page(size,
@@ -30,13 +33,14 @@ export const first_picture_page = (size) => page(size,
   `c.fillRect(0, 0, ${size.w}, ${size.h}); performance.mark("first picture"); });`);
 
 // Changes, in each animation frame, the boxes the lesson's flight changed in its frame of the
-// same number, `frames` (from changed_boxes below), over and over; and draws on a key as the
-// still page does.
+// same number, `frames` (from changed_boxes below), over and over; a key draws the whole canvas,
+// as Space in the flight changes the screen to the menu.
 export const boxes_page = (size, frames) => page(size,
   `var frames = ${JSON.stringify(frames)}, f = 0;` +
   'function frame() { var boxes = frames[f % frames.length]; c.fillStyle = f % 2 ? "#a0a" : "#0aa";' +
   'for (var i = 0; i < boxes.length; ++i) c.fillRect(boxes[i][0], boxes[i][1], boxes[i][2], boxes[i][3]);' +
-  '++f; requestAnimationFrame(frame); } requestAnimationFrame(frame);' + draws_on_keydown(size));
+  '++f; requestAnimationFrame(frame); } requestAnimationFrame(frame);' +
+  draws_on_keydown([0, 0, size.w, size.h]));
 
 // Runs in the lesson's page: from now on reads the canvas back in every animation frame and notes
 // what changed since the frame before, as boxes [x, y, w, h] of canvas pixels, one for each
