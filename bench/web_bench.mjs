@@ -64,18 +64,28 @@ function x_server_cpu() {
 }
 const x_counted = Boolean(process.env.BALLISTICS_X_SERVER);
 
-// What reaches the X server, from bench/x_damage_areas.py: [wall-clock ms, x, y, w, h].
+// What reaches the X server, from bench/web_x.py: [wall-clock ms, x, y, w, h].
 const damages = [];
-let watcher = null;
+let watcher = null, key_pressed = null;
 if (headed) {
-  watcher = spawn('python3', [join(here, 'x_damage_areas.py')], { stdio: ['pipe', 'pipe', 'inherit'] });
+  watcher = spawn('python3', [join(here, 'web_x.py')], { stdio: ['pipe', 'pipe', 'inherit'] });
   not_browser.add(String(watcher.pid));
   const lines = createInterface({ input: watcher.stdout });
   await new Promise((ready) => lines.on('line', (line) => {
     if (line === 'ready') return ready();
     const [t, ...area] = line.split(' ').map(Number);
-    damages.push([t * 1000, ...area]);
+    if (line.startsWith('key ')) key_pressed(Number(line.slice(4)) * 1000);
+    else damages.push([t * 1000, ...area]);
   }));
+}
+
+// Presses a key on the X server, as a keyboard does (an X keysym's name); gives the wall-clock
+// ms it was pressed at.
+function press_on_x(name) {
+  return new Promise((resolve) => {
+    key_pressed = resolve;
+    watcher.stdin.write(`key ${name}\n`);
+  });
 }
 
 // The pictures on the X server between two wall-clock times, one union a frame: reports less
@@ -145,25 +155,38 @@ function watch_keys() {
   }
 }
 
-// Presses `key` and gives the times, in ms, from its keydown to the frame that draws it and, in
-// a window, to the first picture on the X server after that frame.
+// Presses `key` (Playwright's name) and gives the times, in ms, from its keydown to the frame
+// that draws it.
 async function time_key(page, key) {
   await page.keyboard.press(key);
   await page.waitForFunction(() => key_watch.drawn > 0, null, { timeout: 5000, polling: 20 });
-  const { pressed, drawn, origin } = await page.evaluate(() => ({ ...key_watch, origin: performance.timeOrigin }));
-  if (!headed) return { drawn: drawn - pressed };
+  return page.evaluate(() => key_watch.drawn - key_watch.pressed);
+}
+
+// Presses `key` (an X keysym's name) on the X server and gives the times, in ms, from the press
+// and from its keydown event to the first picture that reaches the X server after the frame
+// that draws it, and that picture's union.
+async function time_key_on_x(page, key) {
+  const pressed = await press_on_x(key);
+  await page.waitForFunction(() => key_watch.drawn > 0, null, { timeout: 5000, polling: 20 });
+  const { keydown, drawn } = await page.evaluate(() => ({
+    keydown: performance.timeOrigin + key_watch.pressed, drawn: performance.timeOrigin + key_watch.drawn }));
   await sleep(100);
-  const reached = damages.find(([t]) => t > origin + drawn);
-  if (!reached) return { drawn: drawn - pressed, x: NaN, area: null };
-  return { drawn: drawn - pressed, x: reached[0] - origin - pressed,
+  const reached = damages.find(([t]) => t > drawn);
+  if (!reached) return { from_x: NaN, from_keydown: NaN, area: null };
+  return { from_x: reached[0] - pressed, from_keydown: reached[0] - keydown,
     area: x_frames(reached[0], reached[0] + 50)[0] };
 }
+
+// Space in a scene: timed on the X server in a window, only pressed headless.
+const space_in_scene = async (page) =>
+  headed ? time_key_on_x(page, 'space') : page.keyboard.press('Space');
 
 // The presses of ↓ at the menu, each given time to settle; the median of their times.
 async function menu_keys(page, presses) {
   const times = [];
   for (let i = 0; i < presses; ++i) {
-    times.push((await time_key(page, 'ArrowDown')).drawn);
+    times.push(await time_key(page, 'ArrowDown'));
     await sleep(120);
   }
   return median(times);
@@ -260,7 +283,7 @@ try {
       const { page, context } = await open_page(browser, page_options);
       const title = await share_over(6, 1000);
       await page.evaluate(watch_keys);
-      const title_key = await time_key(page, 'Space');
+      const title_key = await space_in_scene(page);
       await play(page, 'wait:3.5', 0.5);
       await page.keyboard.press('Enter');
       const flight = await share_over(1.7, 300);
@@ -269,7 +292,7 @@ try {
       await play(page, 'Space', 0.5);
       await page.keyboard.press('Enter');
       await sleep(700 + (i * 137) % 300);
-      const flight_key = await time_key(page, 'Space');
+      const flight_key = await space_in_scene(page);
       await context.close();
       return { title: title.cpu, title_key, flight: flight.cpu, flight_x: flight.x, flight_frames: flight.frames, flight_key };
     },
@@ -277,7 +300,7 @@ try {
       const { page, context } = await open_floor(still_url);
       const still = await share_over(6, 1000);
       await page.evaluate(watch_keys);
-      const title_key = await time_key(page, 'Space');
+      const title_key = await space_in_scene(page);
       await context.close();
       return { title: still.cpu, title_key };
     },
@@ -286,7 +309,7 @@ try {
       const flight = await share_over(1.7, 1000);
       await page.evaluate(watch_keys);
       await sleep((i * 137) % 300);
-      const flight_key = await time_key(page, 'Space');
+      const flight_key = await space_in_scene(page);
       await context.close();
       return { flight: flight.cpu, flight_x: flight.x, flight_frames: flight.frames, flight_key };
     },
@@ -309,15 +332,19 @@ try {
       `${spread(boxes.flight_x, 2, ' %')} of one core`);
   if (headed) {
     const frames = (a, b) => signed_spread(differences(a, b).map((d) => d / frame_ms), 2, ' frames');
-    const x_of = (keys) => keys.map((k) => k.x);
+    const each = (keys, from) => keys.map((k) => k[from]);
     for (const [scene, key, floor, floor_name] of [
       ['the title scene', lesson.title_key, still.title_key, 'the still page'],
-      ['the flight', lesson.flight_key, boxes.flight_key, 'the boxes page']])
-      console.log(`key to pixels on the X server in ${scene}: ${frames(x_of(key), x_of(floor))} ` +
-        `(of 16.7 ms) over ${floor_name} drawing on keydown; the lesson ${spread(x_of(key), 1, ' ms')}, ` +
-        `the floor ${spread(x_of(floor), 1, ' ms')}; the key's frame on the X server: the lesson ` +
-        `${union_size(key.map((k) => k.area))}, the floor ${union_size(floor.map((k) => k.area))}; ` +
-        `${load_range(scenes.loads)}`);
+      ['the flight', lesson.flight_key, boxes.flight_key, 'the boxes page']]) {
+      console.log(`key to pixels on the X server in ${scene}, from the key's press there: ` +
+        `${frames(each(key, 'from_x'), each(floor, 'from_x'))} of 16.7 ms over ${floor_name} drawing ` +
+        `on keydown; the lesson ${spread(each(key, 'from_x'), 1, ' ms')}, the floor ` +
+        `${spread(each(floor, 'from_x'), 1, ' ms')}; ${load_range(scenes.loads)}`);
+      console.log(`  from its keydown event: ${frames(each(key, 'from_keydown'), each(floor, 'from_keydown'))}; ` +
+        `the lesson ${spread(each(key, 'from_keydown'), 1, ' ms')}, the floor ` +
+        `${spread(each(floor, 'from_keydown'), 1, ' ms')}; the key's frame on the X server: the lesson ` +
+        `${union_size(each(key, 'area'))}, the floor ${union_size(each(floor, 'area'))}`);
+    }
   }
 
   // Five trial shots at 12 m/s, from the first picture of the flight to the first with

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Prints every picture put into any window of the X server in DISPLAY, and into the windows
-created inside those, as a browser makes them: one line a rectangle, the wall-clock time
-(seconds since the epoch) and the rectangle's x, y, width and height in its window, until stdin
-closes. It prints "ready" once it watches. web_bench.mjs starts it before the browser, to time
-when a key's picture reaches the X server and to see how much of the window each frame
-changes."""
+"""The web bench's eyes and hands on the X server in DISPLAY. Prints every picture put into any
+window, and into the windows created inside those, as a browser makes them: one line a
+rectangle, the wall-clock time (seconds since the epoch) and the rectangle's x, y, width and
+height in its window. A line "key NAME" on stdin (an X keysym's name, such as "space") presses
+and releases that key through XTest, as a keyboard does, and prints "key" and the time it was
+pressed. It prints "ready" once it watches, and ends when stdin closes. web_bench.mjs starts it
+before the browser, to time when a key's picture reaches the X server and to see how much of
+the window each frame changes."""
 
 import ctypes
 import ctypes.util
@@ -14,6 +16,7 @@ import time
 
 x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
 damage = ctypes.CDLL(ctypes.util.find_library("Xdamage"))
+xtest = ctypes.CDLL(ctypes.util.find_library("Xtst"))
 x11.XOpenDisplay.restype = ctypes.c_void_p
 x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
 x11.XDefaultRootWindow.restype = ctypes.c_ulong
@@ -25,6 +28,11 @@ x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
 x11.XFlush.argtypes = [ctypes.c_void_p]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 x11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+x11.XStringToKeysym.restype = ctypes.c_ulong
+x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
 damage.XDamageCreate.restype = ctypes.c_ulong
 damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
@@ -44,11 +52,11 @@ ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 def main():
     dpy = x11.XOpenDisplay(None)
     if not dpy:
-        sys.exit("x_damage_areas: cannot open the display")
+        sys.exit("web_x: cannot open the display")
     x11.XSetErrorHandler(ERROR_HANDLER)
     base, error = ctypes.c_int(), ctypes.c_int()
     if not damage.XDamageQueryExtension(dpy, ctypes.byref(base), ctypes.byref(error)):
-        sys.exit("x_damage_areas: the X server has no DAMAGE extension")
+        sys.exit("web_x: the X server has no DAMAGE extension")
     x11.XSelectInput(dpy, x11.XDefaultRootWindow(dpy), SUBSTRUCTURE_NOTIFY)
     x11.XSync(dpy, 0)
     print("ready", flush=True)
@@ -66,10 +74,20 @@ def main():
             elif kind == base.value:
                 x, y, w, h = (ctypes.c_short * 4).from_buffer(event, AREA_OFFSET)
                 print(f"{time.time():.6f} {x} {y} {w & 0xFFFF} {h & 0xFFFF}", flush=True)
-        readable = select.select([fd, sys.stdin], [], [])[0]
-        # stdin readable: closed or written to, either ends the watch.
-        if sys.stdin in readable:
-            return
+        if sys.stdin in select.select([fd, sys.stdin], [], [])[0]:
+            line = sys.stdin.readline()
+            if not line:
+                return
+            press(dpy, line.split()[1])
+
+
+def press(dpy, name):
+    code = x11.XKeysymToKeycode(dpy, x11.XStringToKeysym(name.encode()))
+    pressed = time.time()
+    xtest.XTestFakeKeyEvent(dpy, code, 1, 0)
+    xtest.XTestFakeKeyEvent(dpy, code, 0, 0)
+    x11.XFlush(dpy)
+    print(f"key {pressed:.6f}", flush=True)
 
 
 if __name__ == "__main__":
