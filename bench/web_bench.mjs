@@ -23,22 +23,20 @@ const { launch, open_page, play, settle } = await import('../tests/web/page.mjs'
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const rounds = 5;
 const frame_ms = 1000 / 60;
-const ticks_per_second = 100;
 
 const here = dirname(fileURLToPath(import.meta.url));
 const headed = Boolean(process.env.DISPLAY);
 // Processes below this one that are not the browser's.
 const not_browser = new Set();
 
-// CPU seconds of every process below this one: the browser and all its helpers.
-function browser_cpu() {
-  const parent = new Map(), cpu = new Map();
+// The CPU seconds, to the nanosecond, of each thread of every process below this one, the
+// browser and all its helpers, by thread id.
+function browser_threads() {
+  const parent = new Map();
   for (const pid of readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
     try {
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parent.set(pid, f[1]);
-      cpu.set(pid, (Number(f[11]) + Number(f[12])) / ticks_per_second);
+      parent.set(pid, stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
     } catch { /* gone meanwhile */ }
   }
   const mine = (pid) => {
@@ -48,8 +46,22 @@ function browser_cpu() {
     }
     return false;
   };
+  const threads = new Map();
+  for (const pid of parent.keys()) {
+    if (pid === String(process.pid) || !mine(pid)) continue;
+    try {
+      for (const task of readdirSync(`/proc/${pid}/task`))
+        threads.set(task, Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]) / 1e9);
+    } catch { /* gone meanwhile */ }
+  }
+  return threads;
+}
+
+// The CPU seconds the browser's threads took since `before` (from browser_threads): a thread
+// born since counts whole, one that ended since loses only its last moments.
+function browser_cpu_since(before) {
   let total = 0;
-  for (const [pid, seconds] of cpu) if (pid !== String(process.pid) && mine(pid)) total += seconds;
+  for (const [task, seconds] of browser_threads()) total += seconds - (before.get(task) ?? 0);
   return total;
 }
 
@@ -106,12 +118,12 @@ function x_frames(start, end) {
 // server's, and the frames that reached the X server meanwhile.
 async function share_over(seconds, after = 0) {
   await sleep(after);
-  const before = browser_cpu(), x_before = x_server_cpu(), start = performance.now();
+  const before = browser_threads(), x_before = x_server_cpu(), start = performance.now();
   const wall = Date.now();
   await sleep(seconds * 1000);
   const length = (performance.now() - start) / 1000;
   return {
-    cpu: (browser_cpu() - before) / length * 100,
+    cpu: browser_cpu_since(before) / length * 100,
     x: (x_server_cpu() - x_before) / length * 100,
     frames: x_frames(wall, Date.now()),
   };
@@ -178,9 +190,28 @@ async function time_key_on_x(page, key) {
     area: x_frames(reached[0], reached[0] + 50)[0] };
 }
 
-// Space in a scene: timed on the X server in a window, only pressed headless.
-const space_in_scene = async (page) =>
-  headed ? time_key_on_x(page, 'space') : page.keyboard.press('Space');
+// Times `count` presses of Space on the X server, each after `ready(j)` has brought the page to
+// where it is pressed.
+async function spaces_on_x(page, count, ready) {
+  const keys = [];
+  for (let j = 0; j < count; ++j) {
+    await ready(j);
+    keys.push(await time_key_on_x(page, 'space'));
+  }
+  return keys;
+}
+
+// A round's key figure: the medians of its presses' times, and all their frames.
+function key_medians(keys) {
+  const of = (from) => median(keys.map((k) => k[from]).filter((t) => !Number.isNaN(t)));
+  return { from_x: of('from_x'), from_keydown: of('from_keydown'), areas: keys.map((k) => k.area) };
+}
+
+// Until the page has shown its next picture, as the title scene's next lamp.
+async function next_picture(page) {
+  const count = await page.evaluate(() => shown.count);
+  await page.waitForFunction((n) => shown.count > n, count, { polling: 10 });
+}
 
 // The presses of ↓ at the menu, each given time to settle; the median of their times.
 async function menu_keys(page, presses) {
@@ -278,29 +309,55 @@ try {
   // title scene changes a lamp at once; Space in the flight ends it, back to the menu; each timed
   // as Space on the still page and on the boxes page while they animate.
   const boxes_url = floor_url('boxes.html', boxes_page(size, trace));
+  // Each round's key figures are the medians of three presses: the title scene's in loads of
+  // their own, each between two of the lamps' changes, the flight's in three flights.
+  const spaces = 3;
+  // Between 300 and 600 ms, a little more for each press, so that presses fall at all times of
+  // the browser's frames.
+  const pause = (k) => sleep(300 + (k * 137) % 300);
+  const title_space = (page, k) => spaces_on_x(page, 1, async () => {
+    await next_picture(page);
+    await pause(k);
+  });
   const scenes = await in_turns(rounds, {
     lesson: async (i) => {
       const { page, context } = await open_page(browser, page_options);
       const title = await share_over(6, 1000);
       await page.evaluate(watch_keys);
-      const title_key = await space_in_scene(page);
+      const title_keys = [];
+      if (headed) title_keys.push(...await title_space(page, i * spaces));
+      else await page.keyboard.press('Space');
       await play(page, 'wait:3.5', 0.5);
       await page.keyboard.press('Enter');
       const flight = await share_over(1.7, 300);
-      await settle(page, 0.5);
-      // The hit waits for Space, back to the menu; a second flight to press Space in.
-      await play(page, 'Space', 0.5);
-      await page.keyboard.press('Enter');
-      await sleep(700 + (i * 137) % 300);
-      const flight_key = await space_in_scene(page);
+      let flight_key = null;
+      if (headed) {
+        await settle(page, 0.5);
+        // The hit waits for Space, back to the menu; then flights to press Space in.
+        await play(page, 'Space', 0.5);
+        flight_key = key_medians(await spaces_on_x(page, spaces, async (j) => {
+          if (j) await settle(page, 0.3);
+          await page.keyboard.press('Enter');
+          await sleep(400);
+          await pause(i * spaces + j);
+        }));
+      }
       await context.close();
+      for (let j = 1; headed && j < spaces; ++j) {
+        const again = await open_page(browser, page_options);
+        await again.page.evaluate(watch_keys);
+        title_keys.push(...await title_space(again.page, i * spaces + j));
+        await again.context.close();
+      }
+      const title_key = headed && key_medians(title_keys);
       return { title: title.cpu, title_key, flight: flight.cpu, flight_x: flight.x, flight_frames: flight.frames, flight_key };
     },
-    still: async () => {
+    still: async (i) => {
       const { page, context } = await open_floor(still_url);
       const still = await share_over(6, 1000);
       await page.evaluate(watch_keys);
-      const title_key = await space_in_scene(page);
+      const title_key = headed &&
+        key_medians(await spaces_on_x(page, spaces, (j) => pause(i * spaces + j)));
       await context.close();
       return { title: still.cpu, title_key };
     },
@@ -308,8 +365,8 @@ try {
       const { page, context } = await open_floor(boxes_url);
       const flight = await share_over(1.7, 1000);
       await page.evaluate(watch_keys);
-      await sleep((i * 137) % 300);
-      const flight_key = await space_in_scene(page);
+      const flight_key = headed &&
+        key_medians(await spaces_on_x(page, spaces, (j) => pause(i * spaces + j)));
       await context.close();
       return { flight: flight.cpu, flight_x: flight.x, flight_frames: flight.frames, flight_key };
     },
@@ -331,6 +388,11 @@ try {
     console.log(`  the X server meanwhile: the flight ${spread(lesson.flight_x, 2, ' %')}, the floor ` +
       `${spread(boxes.flight_x, 2, ' %')} of one core`);
   if (headed) {
+    // The median frame and the largest, by their area.
+    const frame_sizes = (areas) => {
+      const seen = areas.filter(Boolean).sort((a, b) => a[2] * a[3] - b[2] * b[3]);
+      return `${union_size([seen[Math.floor(seen.length / 2)]])}, at most ${union_size([seen.at(-1)])}`;
+    };
     const frames = (a, b) => signed_spread(differences(a, b).map((d) => d / frame_ms), 2, ' frames');
     const each = (keys, from) => keys.map((k) => k[from]);
     for (const [scene, key, floor, floor_name] of [
@@ -343,7 +405,7 @@ try {
       console.log(`  from its keydown event: ${frames(each(key, 'from_keydown'), each(floor, 'from_keydown'))}; ` +
         `the lesson ${spread(each(key, 'from_keydown'), 1, ' ms')}, the floor ` +
         `${spread(each(floor, 'from_keydown'), 1, ' ms')}; the key's frame on the X server: the lesson ` +
-        `${union_size(each(key, 'area'))}, the floor ${union_size(each(floor, 'area'))}`);
+        `${frame_sizes(each(key, 'areas').flat())}, the floor ${frame_sizes(each(floor, 'areas').flat())}`);
     }
   }
 
