@@ -249,6 +249,8 @@ try {
     return changes.frames.filter((_, i) => changes.times[i] >= from && changes.times[i] < from + 1700);
   });
   await sizing.context.close();
+  const changing = trace.filter((boxes) => boxes.length).length;
+  if (!changing) throw new Error('web_bench: the flight changed nothing in the canvas #picture');
   const canvas_size = `canvas ${size.w} × ${size.h}, shown at ${size.css_w} × ${size.css_h}`;
 
   const first_url = floor_url('first.html', first_picture_page(size));
@@ -303,7 +305,7 @@ try {
   console.log(`key to picture at the idle menu, until the page's script has drawn it: ` +
     `${signed_spread(differences(idle.lesson.key, idle.floor.key), 1, ' ms')} over the still page ` +
     `drawing on keydown; the lesson ${spread(idle.lesson.key, 1, ' ms')}, the floor ` +
-    `${spread(idle.floor.key, 1, ' ms')} (medians of ${presses} presses a run); ${load_range(idle.loads)}`);
+    `${spread(idle.floor.key, 1, ' ms')} (medians of ${presses} presses a round); ${load_range(idle.loads)}`);
 
   // The title scene against the still page; the flight against the boxes page. Space in the
   // title scene changes a lamp at once; Space in the flight ends it, back to the menu; each timed
@@ -380,7 +382,8 @@ try {
     `floor changing the flight's boxes; the flight ${spread(lesson.flight, 1, ' %')}, the floor ` +
     `${spread(boxes.flight, 1, ' %')} of one core; ${load_range(scenes.loads)}`);
   console.log(`  a frame changes in the canvas (${canvas_size}): ${union_size(trace.map((f) => union(f)))}, ` +
-    `the union of the lesson's changed pixels and of the floor's boxes alike (median of ${trace.length} frames)`);
+    `the union of the lesson's changed pixels and of the floor's boxes alike (median of the ${changing} ` +
+    `frames of ${trace.length} that change)`);
   if (headed)
     console.log(`  and reaches the X server as: the flight ${union_size(lesson.flight_frames.flat())}, the ` +
       `floor ${union_size(boxes.flight_frames.flat())} (median union a frame, in the window)`);
