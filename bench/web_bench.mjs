@@ -100,18 +100,18 @@ function press_on_x(name) {
   });
 }
 
-// The pictures on the X server between two wall-clock times, one union a frame: reports less
-// than 4 ms apart are one frame's.
+// The pictures on the X server between two wall-clock times, one a frame: reports less than
+// 4 ms apart are one frame's. Each as { at: the first report's time, area: their union }.
 function x_frames(start, end) {
   const frames = [];
   let last = -Infinity;
   for (const [t, ...area] of damages) {
     if (t < start || t > end) continue;
-    if (t - last > 4) frames.push([]);
-    frames.at(-1).push(area);
+    if (t - last > 4) frames.push({ at: t, areas: [] });
+    frames.at(-1).areas.push(area);
     last = t;
   }
-  return frames.map(union);
+  return frames.map(({ at, areas }) => ({ at, area: union(areas) }));
 }
 
 // The share of one core over a stretch, starting `after` ms from now: chromium's, the X
@@ -125,7 +125,7 @@ async function share_over(seconds, after = 0) {
   return {
     cpu: browser_cpu_since(before) / length * 100,
     x: (x_server_cpu() - x_before) / length * 100,
-    frames: x_frames(wall, Date.now()),
+    frames: x_frames(wall, Date.now()).map((f) => f.area),
   };
 }
 
@@ -177,26 +177,26 @@ async function time_key(page, key) {
 
 // Presses `key` (an X keysym's name) on the X server and gives the times, in ms, from the press
 // and from its keydown event to the first picture that reaches the X server after the frame
-// that draws it, and that picture's union.
-async function time_key_on_x(page, key) {
+// that draws it, and that picture's union. Where the page animates, a frame drawn before the key
+// may still be on its way then: `covers` [w, h] asks for the first picture at least that large.
+async function time_key_on_x(page, key, covers = [0, 0]) {
   const pressed = await press_on_x(key);
   await page.waitForFunction(() => key_watch.drawn > 0, null, { timeout: 5000, polling: 20 });
   const { keydown, drawn } = await page.evaluate(() => ({
     keydown: performance.timeOrigin + key_watch.pressed, drawn: performance.timeOrigin + key_watch.drawn }));
   await sleep(100);
-  const reached = damages.find(([t]) => t > drawn);
+  const reached = x_frames(drawn, Infinity).find(({ area }) => area[2] >= covers[0] && area[3] >= covers[1]);
   if (!reached) return { from_x: NaN, from_keydown: NaN, area: null };
-  return { from_x: reached[0] - pressed, from_keydown: reached[0] - keydown,
-    area: x_frames(reached[0], reached[0] + 50)[0] };
+  return { from_x: reached.at - pressed, from_keydown: reached.at - keydown, area: reached.area };
 }
 
 // Times `count` presses of Space on the X server, each after `ready(j)` has brought the page to
-// where it is pressed.
-async function spaces_on_x(page, count, ready) {
+// where it is pressed (`covers` as above).
+async function spaces_on_x(page, count, ready, covers) {
   const keys = [];
   for (let j = 0; j < count; ++j) {
     await ready(j);
-    keys.push(await time_key_on_x(page, 'space'));
+    keys.push(await time_key_on_x(page, 'space', covers));
   }
   return keys;
 }
@@ -314,6 +314,9 @@ try {
   // Each round's key figures are the medians of three presses: the title scene's in loads of
   // their own, each between two of the lamps' changes, the flight's in three flights.
   const spaces = 3;
+  // Space in the flight changes the whole screen, on the boxes page the whole canvas: the first
+  // picture as large as the canvas on the screen is the key's.
+  const whole_canvas = [Math.floor(size.css_w), Math.floor(size.css_h)];
   // Between 300 and 600 ms, a little more for each press, so that presses fall at all times of
   // the browser's frames.
   const pause = (k) => sleep(300 + (k * 137) % 300);
@@ -342,7 +345,7 @@ try {
           await page.keyboard.press('Enter');
           await sleep(400);
           await pause(i * spaces + j);
-        }));
+        }, whole_canvas));
       }
       await context.close();
       for (let j = 1; headed && j < spaces; ++j) {
@@ -367,8 +370,11 @@ try {
       const { page, context } = await open_floor(boxes_url);
       const flight = await share_over(1.7, 1000);
       await page.evaluate(watch_keys);
-      const flight_key = headed &&
-        key_medians(await spaces_on_x(page, spaces, (j) => pause(i * spaces + j)));
+      const flight_key = headed && key_medians(await spaces_on_x(page, spaces, async (j) => {
+        if (j) await page.keyboard.press('Enter');
+        await sleep(400);
+        await pause(i * spaces + j);
+      }, whole_canvas));
       await context.close();
       return { flight: flight.cpu, flight_x: flight.x, flight_frames: flight.frames, flight_key };
     },

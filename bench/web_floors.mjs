@@ -12,10 +12,10 @@ function page(size, script) {
     '</script></body>';
 }
 
-// A key draws a box at once, in its keydown: `box` [x, y, w, h] of canvas pixels; a measurement
-// hears of it through `floor_drawn`, if it set one.
-const draws_on_keydown = (box) =>
-  'var keys = 0; addEventListener("keydown", function (e) { e.preventDefault();' +
+// A key draws a box at once, in its keydown: `box` [x, y, w, h] of canvas pixels, after running
+// `first`; a measurement hears of it through `floor_drawn`, if it set one.
+const draws_on_keydown = (box, first = '') =>
+  `var keys = 0; addEventListener("keydown", function (e) { e.preventDefault(); ${first}` +
   `c.fillStyle = ++keys % 2 ? "#a0a" : "#0aa"; c.fillRect(${box.join(', ')});` +
   'if (window.floor_drawn) floor_drawn(); });';
 
@@ -33,14 +33,17 @@ export const first_picture_page = (size) => page(size,
   `c.fillRect(0, 0, ${size.w}, ${size.h}); performance.mark("first picture"); });`);
 
 // Changes, in each animation frame, the boxes the lesson's flight changed in its frame of the
-// same number, `frames` (from changed_boxes below), over and over; a key draws the whole canvas,
-// as Space in the flight changes the screen to the menu.
+// same number, `frames` (from changed_boxes below), over and over; a key ends that and draws the
+// whole canvas, as Space in the flight ends it and shows the menu, and Enter starts it again, as
+// Enter at the menu starts a flight.
 export const boxes_page = (size, frames) => page(size,
-  `var frames = ${JSON.stringify(frames)}, f = 0;` +
-  'function frame() { var boxes = frames[f % frames.length]; c.fillStyle = f % 2 ? "#a0a" : "#0aa";' +
+  `var frames = ${JSON.stringify(frames)}, f = 0, ended = false;` +
+  'function frame() { if (ended) return; var boxes = frames[f % frames.length];' +
+  'c.fillStyle = f % 2 ? "#a0a" : "#0aa";' +
   'for (var i = 0; i < boxes.length; ++i) c.fillRect(boxes[i][0], boxes[i][1], boxes[i][2], boxes[i][3]);' +
   '++f; requestAnimationFrame(frame); } requestAnimationFrame(frame);' +
-  draws_on_keydown([0, 0, size.w, size.h]));
+  draws_on_keydown([0, 0, size.w, size.h], 'if (e.key === "Enter") { if (ended) {' +
+    'ended = false; requestAnimationFrame(frame); } return; } ended = true;'));
 
 // Runs in the lesson's page: from now on reads the canvas back in every animation frame and notes
 // what changed since the frame before, as boxes [x, y, w, h] of canvas pixels, one for each
