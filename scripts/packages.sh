@@ -3,10 +3,10 @@
 # scripts/install-packages.sh for those of every stage it runs in one call, before it builds
 # anything, so that whoever is not root gets one line naming all that is missing; a stage run on
 # its own asks again, and finds them installed.
-build_packages="cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev"
+build_packages="cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev"
 # The unit tests, the real window under Xvfb, and the printed cards (in chromium, read back as
 # text).
-test_packages="libgtest-dev xvfb xauth xdotool openbox wmctrl x11-utils chromium poppler-utils"
+test_packages="libgtest-dev xvfb xauth xdotool openbox wmctrl x11-utils python3 chromium poppler-utils"
 # The packages are built as root in a Debian 11 chroot made with debootstrap (this system's SDL
 # headers give the functions the window calls); anyone else builds them on this system.
 if [ "$(id -u)" -eq 0 ]; then

@@ -4,7 +4,7 @@
 #
 #   tests/window_test.sh BUILD/ballistics
 #
-# Needs Xvfb, xdotool, openbox, wmctrl and xprop.
+# Needs Xvfb, xdotool, openbox, wmctrl, xprop and Python 3 (tests/window_pixels.py).
 set -euo pipefail
 
 if [[ $# -ne 1 || ! -x $1 ]]; then
@@ -12,6 +12,7 @@ if [[ $# -ne 1 || ! -x $1 ]]; then
     exit 2
 fi
 program=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
 
 work=$(mktemp -d)
 started=()
@@ -44,7 +45,7 @@ fail() {
 }
 
 # shellcheck source=scripts/x_session.sh
-source "$(dirname "$(realpath "$0")")/../scripts/x_session.sh"
+source "$here/../scripts/x_session.sh"
 if ! start_private_x "$work"; then
     echo "FAIL: Xvfb did not start" >&2
     exit 1
@@ -125,6 +126,29 @@ step() {
 
 press_then_shows() { press "$1" && window_shows "$work" "$2" "$3"; }
 
+# The window's own pixels on the X server come to be those of the picture $1 within 2 s: what
+# the program sent there, where F12 only shows what it would send.
+pixels_are() {
+    local tries
+    for ((tries = 0; tries < 20; tries++)); do
+        "$here/window_pixels.py" "$window" "$1" >"$work/pixels.out" && return 0
+        sleep 0.1
+    done
+    cat "$work/pixels.out"
+    return 1
+}
+
+# Makes the window smaller and then as large as before, which gives it new pixels twice.
+resize_and_back() {
+    timeout 5 xdotool windowsize --sync "$window" 800 600 &&
+        timeout 5 xdotool windowsize --sync "$window" 1280 960
+}
+
+# Unmaps and maps the window again, which loses what it showed.
+hide_and_show() {
+    timeout 5 xdotool windowunmap --sync "$window" && timeout 5 xdotool windowmap --sync "$window"
+}
+
 # The window's title holds $1.
 title_says() { [[ $(timeout 5 xdotool getwindowname "$window") == *"$1"* ]]; }
 # Whether the title comes to say it within 6 s: after a choice it first shows the screenshot's
@@ -157,7 +181,7 @@ close_window() {
 # taken from the program, so that a wrong colour shows too.
 ega=(0x000000 0x0000AA 0x00AA00 0x00AAAA 0xAA0000 0xAA00AA 0xAA5500 0xAAAAAA
     0x555555 0x5555FF 0x55FF55 0x55FFFF 0xFF5555 0xFF55FF 0xFFFF55 0xFFFFFF)
-icon_map=$(dirname "$(realpath "$0")")/../packaging/icons/48.txt
+icon_map=$here/../packaging/icons/48.txt
 expected_icon() {
     local rows row i c values
     mapfile -t rows <"$icon_map"
@@ -259,20 +283,32 @@ without_window() {
 }
 
 # d. The projector palette from the start, and F9 back to the usual one and again; F12 saves
-# the picture in the palette shown.
+# the picture in the palette shown. The window itself shows the same pictures, pixel for pixel:
+# after the change of screen, after F9, after new pixels for a new size, and after it lost them.
 projector() {
     local name=projector
     step "no window appeared" start_program --projector || return 0
     step "the window did not get the focus" focus_window || return 0
     step "the menu did not show in the projector palette" \
         press_then_shows space "$work/menu_projector.png" 6 || return 0
+    step "the window's pixels are not the menu in the projector palette" \
+        pixels_are "$work/menu_projector.png" || return 0
     step "F9 did not bring back the usual palette" press_then_shows F9 "$work/menu.png" 2 ||
+        return 0
+    step "after F9 the window's pixels are not the menu" pixels_are "$work/menu.png" || return 0
+    step "the window was not resized" resize_and_back || return 0
+    step "after a resize the window's pixels are not the menu" pixels_are "$work/menu.png" ||
+        return 0
+    step "the window was not hidden and shown" hide_and_show || return 0
+    step "shown again, the window's pixels are not the menu" pixels_are "$work/menu.png" ||
         return 0
     step "a second F9 did not bring the projector palette back" \
         press_then_shows F9 "$work/menu_projector.png" 2 || return 0
+    step "after a second F9 the window's pixels are not the menu in the projector palette" \
+        pixels_are "$work/menu_projector.png" || return 0
     kill -TERM "$pid"
     step "the program did not end" ends_within 3 || return 0
-    pass "$name: F12 saves in the palette shown, F9 switches it"
+    pass "$name: F12 saves in the palette shown, F9 switches it, the window shows the same"
 }
 
 # The desktop entry's second action: the prompt for a variant, whose number the title then shows.

@@ -8,10 +8,13 @@
 #include "platform/printable.h"
 #include "platform/sharp_scale.h"
 #include "platform/viewport.h"
+#include "platform/window/surface_canvas.h"
+#include "platform/window/window_canvas.h"
 #include "platform/window/window_icon.h"
+#include "platform/window/x11_canvas.h"
+#include "platform/window/x11_connection.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <langinfo.h>
 #include <poll.h>
@@ -103,19 +106,22 @@ void signals_as_quit_events() {
     }).detach();
 }
 
-// The window is drawn in software, straight into the window's own surface: the sharp scaling
-// and the palette in one pass, and only the part of the picture that changed since the last
-// frame, as the drawing calls noted it. That costs little and the same on every machine, needs no
-// graphics driver, and keeps the start quick and the process small.
+// The window is drawn in software, straight into the window's pixels: the sharp scaling and the
+// palette in one pass, and only the part of the picture that changed since the last frame, as
+// the drawing calls noted it. That costs little and the same on every machine, needs no graphics
+// driver, and keeps the start quick and the process small. On X the pixels go to the server
+// through SDL's connection, elsewhere through SDL's window surface.
 class sdl_backend final : public backend {
   public:
-    sdl_backend(SDL_Window* w, const window_settings& settings)
-        : window(w), palette(settings.projector ? &projector_palette : &ega_palette),
+    sdl_backend(SDL_Window* w, std::optional<x11_connection> x, std::unique_ptr<window_canvas> c,
+                const window_settings& settings)
+        : window(w), x11(x), canvas(std::move(c)),
+          palette(settings.projector ? &projector_palette : &ega_palette),
           whole_multiples(settings.integer_scale), title_asked(settings.title),
-          x_connection(x_connection_of(w)), start_counter(SDL_GetPerformanceCounter()),
-          start_of_day(seconds_since_midnight()) {}
+          start_counter(SDL_GetPerformanceCounter()), start_of_day(seconds_since_midnight()) {}
 
     ~sdl_backend() override {
+        canvas.reset();
         SDL_DestroyWindow(window);
         SDL_Quit();
     }
@@ -168,15 +174,6 @@ class sdl_backend final : public backend {
     }
 
   private:
-    // The X server's connection, where every event the window can get arrives, or -1 on other
-    // window systems.
-    static int x_connection_of(SDL_Window* window) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-        return ConnectionNumber(info.info.x11.display);
-    }
-
     // A wait on SDL's queue counts whole milliseconds of its own clock, whose ticks do not
     // fall on the program's, and so wakes up to one early, to sleep the rest out once more. A
     // near deadline is rather waited for on the X connection itself, to the nanosecond: once,
@@ -185,22 +182,27 @@ class sdl_backend final : public backend {
     void sleep_until(double until, double time) {
         constexpr double near_seconds = 0.05;
         const double left = until - time;
-        if (x_connection >= 0 && left < near_seconds) {
+        if (x11 && left < near_seconds) {
             const long nanoseconds = std::max(0L, std::lround(left * 1e9));
             const timespec timeout{nanoseconds / 1000000000L, nanoseconds % 1000000000L};
-            pollfd connection{x_connection, POLLIN, 0};
+            pollfd connection{x11->fd(), POLLIN, 0};
             ppoll(&connection, 1, &timeout, nullptr);
             return;
         }
-        const double ms = (left - (x_connection >= 0 ? near_seconds / 2 : 0)) * 1000;
+        const double ms = (left - (x11 ? near_seconds / 2 : 0)) * 1000;
         const int timeout = until == until_key ? -1 : int(std::min(std::ceil(ms), double(INT_MAX)));
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, timeout)) handle(event);
     }
 
+    // SDL reads the X connection at every pump, and a flight's frame pumped often enough for
+    // some twenty reads that found nothing; on X it pumps only once the connection has
+    // something. Its queue, where a signal's quit comes, is looked at every time.
     void pump() {
+        if (!x11 || x11->events_waiting()) SDL_PumpEvents();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event);
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            handle(event);
         if (title_message_until > 0 && now() >= title_message_until) {
             SDL_SetWindowTitle(window, title.c_str());
             title_message_until = 0;
@@ -283,10 +285,7 @@ class sdl_backend final : public backend {
         std::tm local{};
         localtime_r(&now, &local);
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
-        const SDL_Surface* surface = SDL_GetWindowSurface(window);
-        const screen_rect shown =
-            surface ? picture_rect(surface->w, surface->h, whole_multiples) : screen_rect{};
-        const screen_rect size = picture_file_size(shown);
+        const screen_rect size = picture_file_size(drawn_at);
         const auto pixels = sharp_picture(frame, *palette, size.w, size.h);
         const saved_file saved =
             save_new_picture(pictures_folder(), stamp, pixels.data(), size.w, size.h);
@@ -310,11 +309,10 @@ class sdl_backend final : public backend {
 
     // The window system kept what was drawn; it only has to be sent again.
     void expose() {
-        if (present_pending || whole) {
+        if (present_pending || whole)
             render();
-        } else if (SDL_GetWindowSurface(window)) {
-            SDL_UpdateWindowSurface(window);
-        }
+        else
+            canvas->send_again();
     }
 
     void render() {
@@ -323,52 +321,31 @@ class sdl_backend final : public backend {
         const double start = now();
         next_frame =
             start - next_frame < frame_seconds ? next_frame + frame_seconds : start + frame_seconds;
-        SDL_Surface* surface = SDL_GetWindowSurface(window);
-        if (!surface) return;
-        const screen_rect target = picture_rect(surface->w, surface->h, whole_multiples);
-        if (surface != drawn_on || target != drawn_at || palette != drawn_in) whole = true;
+        window_canvas::pixels pixels;
+        bool renewed = false;
+        if (!canvas->begin(pixels, renewed)) return;
+        const screen_rect target = picture_rect(pixels.w, pixels.h, whole_multiples);
+        if (renewed || target != drawn_at || palette != drawn_in) whole = true;
         if (!scaler || scaler->width() != target.w || scaler->height() != target.h)
             scaler.emplace(target.w, target.h);
-        const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
-                            surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-        std::uint32_t* out = nullptr;
-        int pitch = target.w;
-        if (direct) {
-            pitch = surface->pitch / 4;
-            out = static_cast<std::uint32_t*>(surface->pixels) + target.y * pitch + target.x;
-        } else {
-            converted.resize(std::size_t(target.w) * std::size_t(target.h));
-            out = converted.data();
-        }
-        std::vector<screen_rect> parts;
         if (whole) {
-            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-            parts.push_back(scaler->scale_part(frame, *palette, {0, 0, screen_width, screen_height},
-                                               out, pitch));
-            drawn = frame;
-        } else {
-            for (const screen_rect& band : changed_bands(really_changed()))
-                parts.push_back(scaler->scale_part(frame, *palette, band, out, pitch));
+            // The window as if it showed a picture of the background alone, black round it;
+            // then only what differs from that is drawn, as in any frame.
+            canvas->fill({0, 0, pixels.w, pixels.h}, 0xFF000000);
+            canvas->fill(target, 0xFF000000 | (*palette)[0]);
+            drawn.fill(0);
+            unsent.add_all();
+        }
+        std::uint32_t* out = pixels.data + target.y * pixels.pitch + target.x;
+        std::vector<screen_rect> parts;
+        for (const screen_rect& band : changed_bands(really_changed())) {
+            const screen_rect part = scaler->scale_part(frame, *palette, band, out, pixels.pitch);
+            parts.push_back({target.x + part.x, target.y + part.y, part.w, part.h});
         }
         unsent.clear();
-        std::vector<SDL_Rect> rects;
-        for (const screen_rect& part : parts) {
-            const SDL_Rect rect{target.x + part.x, target.y + part.y, part.w, part.h};
-            if (!direct)
-                SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_ARGB8888,
-                                  out + part.y * pitch + part.x, pitch * 4, surface->format->format,
-                                  static_cast<char*>(surface->pixels) + rect.y * surface->pitch +
-                                      rect.x * surface->format->BytesPerPixel,
-                                  surface->pitch);
-            rects.push_back(rect);
-        }
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        if (whole)
-            SDL_UpdateWindowSurface(window);
-        else if (!rects.empty())
-            SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
-        drawn_on = surface;
+        // A new window shows nothing yet, and takes the fills as they are; one that shows an
+        // earlier picture gets the whole new one at once.
+        canvas->send(parts, whole && !renewed);
         drawn_at = target;
         drawn_in = palette;
         whole = false;
@@ -395,6 +372,8 @@ class sdl_backend final : public backend {
     }
 
     SDL_Window* window;
+    std::optional<x11_connection> x11;
+    std::unique_ptr<window_canvas> canvas;
     // The colours the picture is shown in.
     const std::uint32_t (*palette)[16];
     // Whether the picture is kept to whole multiples of its 350 lines.
@@ -407,22 +386,17 @@ class sdl_backend final : public backend {
     // Where `frame` has changed since the last frame was drawn.
     changed_rows unsent;
     changed_rows narrowed;
-    // What the window shows, where, on which surface and in which colours, so that a frame
-    // redraws only changes.
+    // What the window shows, where and in which colours, so that a frame redraws only changes.
     framebuffer drawn{};
-    const SDL_Surface* drawn_on = nullptr;
     screen_rect drawn_at{};
     const std::uint32_t (*drawn_in)[16] = nullptr;
     // The window must be drawn whole: at first, and after a change of size or mode.
     bool whole = true;
     std::optional<sharp_scaler> scaler;
-    // The picture in ARGB for a surface of another pixel format, to be converted into it.
-    std::vector<std::uint32_t> converted;
     std::deque<key_press> pending;
     // True from the start, so the window is black before the first picture comes.
     bool present_pending = true;
     double next_frame = -1;
-    int x_connection;
     std::uint64_t start_counter;
     double start_of_day;
 };
@@ -473,8 +447,9 @@ std::unique_ptr<backend> open_sdl_window(const window_settings& settings, std::s
         error = "cannot open a display; use --headless to run without one";
         return nullptr;
     }
-    // On X the window's own surface, in memory shared with the server, rather than an OpenGL
-    // texture behind it. Other systems have no such surface and keep SDL's texture.
+    // Where an X visual cannot take the picture's pixels as they are, SDL's window surface, in
+    // memory shared with the server, rather than an OpenGL texture behind it. Other systems
+    // have no such surface and keep SDL's texture.
     if (driver && std::strcmp(driver, "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const screen_rect size = first_window_size(settings.integer_scale);
@@ -483,7 +458,11 @@ std::unique_ptr<backend> open_sdl_window(const window_settings& settings, std::s
                          SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                              (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-    if (!window || !SDL_GetWindowSurface(window)) {
+    const std::optional<x11_connection> x11 =
+        window ? x11_connection::of(window) : std::optional<x11_connection>{};
+    std::unique_ptr<window_canvas> canvas = x11 ? open_x11_canvas(window, *x11) : nullptr;
+    if (window && !canvas) canvas = open_surface_canvas(window);
+    if (!canvas) {
         error = "cannot open the window: " + printable(SDL_GetError(), 200);
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
@@ -493,5 +472,5 @@ std::unique_ptr<backend> open_sdl_window(const window_settings& settings, std::s
     set_window_icon(window);
     if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    return std::make_unique<sdl_backend>(window, settings);
+    return std::make_unique<sdl_backend>(window, x11, std::move(canvas), settings);
 }
