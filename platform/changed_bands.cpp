@@ -1,6 +1,7 @@
 #include "platform/changed_bands.h"
 
 #include <algorithm>
+#include <cstring>
 
 std::vector<screen_rect> changed_bands(const changed_rows& changed) {
     std::vector<screen_rect> bands;
@@ -30,4 +31,20 @@ std::vector<screen_rect> changed_bands(const changed_rows& changed) {
         bands.assign(1, all);
     }
     return bands;
+}
+
+void still_differing(const framebuffer& picture, framebuffer& shown, const changed_rows& changed,
+                     changed_rows& differing) {
+    differing.clear();
+    for (int y = changed.top; y < changed.bottom; ++y) {
+        const changed_rows::span& s = changed.rows[std::size_t(y)];
+        const std::uint8_t* a = &picture[std::size_t(y) * screen_width];
+        std::uint8_t* b = &shown[std::size_t(y) * screen_width];
+        int first = s.first, last = s.last;
+        while (first < last && a[first] == b[first]) ++first;
+        while (last > first && a[last - 1] == b[last - 1]) --last;
+        if (first >= last) continue;
+        std::memcpy(b + first, a + first, std::size_t(last - first));
+        differing.add(y, first, last);
+    }
 }

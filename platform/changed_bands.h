@@ -9,3 +9,9 @@
 // rows: a shell and a target a few rows apart make two small bands. Many bands, as a page of
 // text makes, become one box round them all, which costs less to send.
 std::vector<screen_rect> changed_bands(const changed_rows& changed);
+
+// What of `changed` still differs in `picture` from `shown`, which is brought up to date with
+// it, into `differing`: a target erased and drawn again in the same place between two frames is
+// no change, and a new screen differs from the old one only where their pixels do.
+void still_differing(const framebuffer& picture, framebuffer& shown, const changed_rows& changed,
+                     changed_rows& differing);

@@ -136,3 +136,56 @@ TEST(changed_bands, gathers_adjacent_rows_and_boxes_many_bands_in_one) {
         EXPECT_TRUE(changed_bands(changed).empty());
     }
 }
+
+TEST(still_differing, keeps_of_the_changes_only_what_differs_from_the_picture_shown) {
+    const struct {
+        const char* name;
+        std::vector<screen_rect> before, after; // boxes of one colour on black
+        std::vector<screen_rect> changed;       // as noted, one row each: x, y, width
+        std::vector<screen_rect> differing;     // the same
+    } cases[] = {
+        {"a target erased and drawn again in its place",
+         {{10, 3, 5, 2}},
+         {{10, 3, 5, 2}},
+         {{10, 3, 5, 1}, {10, 4, 5, 1}},
+         {}},
+        {"a target moved a pixel: from one edge to the other",
+         {{10, 3, 5, 1}},
+         {{11, 3, 5, 1}},
+         {{10, 3, 6, 1}},
+         {{10, 3, 6, 1}}},
+        {"a whole row noted, narrowed to the pixels that differ",
+         {},
+         {{30, 5, 2, 1}},
+         {{0, 5, 640, 1}},
+         {{30, 5, 2, 1}}},
+        {"rows that differ among some that do not",
+         {},
+         {{7, 2, 1, 1}, {9, 4, 3, 1}},
+         {{0, 1, 20, 1}, {0, 2, 20, 1}, {0, 3, 20, 1}, {0, 4, 20, 1}},
+         {{7, 2, 1, 1}, {9, 4, 3, 1}}},
+    };
+    const auto picture_of = [](const std::vector<screen_rect>& boxes) {
+        framebuffer pixels{};
+        for (const screen_rect& box : boxes)
+            for (int y = box.y; y < box.y + box.h; ++y)
+                for (int x = box.x; x < box.x + box.w; ++x)
+                    pixels[std::size_t(y) * screen_width + std::size_t(x)] = 4;
+        return pixels;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const framebuffer picture = picture_of(c.after);
+        framebuffer shown = picture_of(c.before);
+        changed_rows changed, differing;
+        for (const screen_rect& s : c.changed) changed.add(s.y, s.x, s.x + s.w);
+        still_differing(picture, shown, changed, differing);
+        std::vector<screen_rect> spans;
+        for (int y = differing.top; y < differing.bottom; ++y) {
+            const changed_rows::span& s = differing.rows[std::size_t(y)];
+            if (s.first < s.last) spans.push_back({s.first, y, s.last - s.first, 1});
+        }
+        EXPECT_EQ(spans, c.differing);
+        EXPECT_TRUE(shown == picture);
+    }
+}

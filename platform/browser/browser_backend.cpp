@@ -6,6 +6,8 @@
 
 #include <emscripten.h>
 
+#include <cstring>
+
 // The page's side of each job is in page.js, as `ballistics_page`.
 
 EM_JS(void, page_open, (const std::uint32_t* normal, const std::uint32_t* projector), {
@@ -14,9 +16,13 @@ EM_JS(void, page_open, (const std::uint32_t* normal, const std::uint32_t* projec
 });
 EM_JS(void, page_show, (const std::uint8_t* pixels, int size, int x, int y, int w, int h),
       { ballistics_page.show(HEAPU8.subarray(pixels, pixels + size), x, y, w, h); });
+EM_JS(void, page_drawn, (), { ballistics_page.drawn(); });
+EM_JS(bool, page_frame_due, (), { return ballistics_page.frame_due(); });
+EM_JS(bool, page_has_its_say, (), { return ballistics_page.has_its_say(); });
 EM_JS(int, page_take_key, (), { return ballistics_page.take_key(); });
 EM_JS(double, page_now, (), { return ballistics_page.now(); });
-EM_ASYNC_JS(void, page_wait, (double deadline), { await ballistics_page.wait(deadline); });
+EM_ASYNC_JS(void, page_sleep, (double deadline, bool picture_waits),
+            { await ballistics_page.sleep(deadline, picture_waits); });
 EM_JS(void, page_reader_line, (int line, const char* text, int size, bool quiet),
       { ballistics_page.reader_line(line, UTF8ToString(text, size), quiet); });
 EM_JS(void, page_say, (const char* text, int size),
@@ -29,10 +35,17 @@ constexpr int extended_base = 0x110000;
 
 class browser_backend final : public backend {
   public:
-    // Only the bands that changed go to the page, which converts and draws only them.
+    // The picture is only kept here, its changes copied; it is drawn when the browser is about
+    // to paint a frame and the program waits, so that a frame costs one drawing however many
+    // animation steps it shows.
     void show(const framebuffer& pixels, const changed_rows& changed) override {
-        for (const screen_rect& band : changed_bands(changed))
-            page_show(pixels.data(), int(pixels.size()), band.x, band.y, band.w, band.h);
+        for (int y = changed.top; y < changed.bottom; ++y) {
+            const changed_rows::span& s = changed.rows[std::size_t(y)];
+            if (s.first >= s.last) continue;
+            const std::size_t at = std::size_t(y) * screen_width + std::size_t(s.first);
+            std::memcpy(&frame[at], &pixels[at], std::size_t(s.last - s.first));
+        }
+        unsent.add(changed);
     }
 
     void deliver_keys(key_buffer& keys) override {
@@ -48,7 +61,52 @@ class browser_backend final : public backend {
     }
 
     double now() override { return page_now(); }
-    void wait(double deadline) override { page_wait(deadline); }
+
+    // Sleeps until the deadline or the next frame: a key or the page's own request wakes it at
+    // once, and nothing else does. Nothing the program draws is seen before the browser paints
+    // its next frame, so a deadline that comes sooner is met at that frame: an animation's
+    // steps are taken together just before the frame that shows them, and the page wakes once a
+    // frame rather than at every step as well. The picture is drawn once the program has caught
+    // up and waits for a later deadline, so the frame shows every step due by then, as it would
+    // have if each step had been taken on time. Where no frame has been drawn for a frame's time,
+    // as on a key at the menu, the picture is drawn at once. A deadline already met returns
+    // without the program ever leaving the stack.
+    void wait(double deadline) override {
+        for (;;) {
+            if (page_has_its_say()) return;
+            const bool frame_due = page_frame_due();
+            if (frame_due && now() >= deadline) return;
+            if (frame_due && !unsent.empty()) {
+                present();
+                continue;
+            }
+            page_sleep(deadline, !unsent.empty());
+        }
+    }
+
+  private:
+    // Only what differs from what the canvas shows goes to the page, which converts and draws
+    // only that: a flight's frame costs the few pixels it moves.
+    void present() {
+        if (whole) {
+            shown = frame;
+            page_show(frame.data(), int(frame.size()), 0, 0, screen_width, screen_height);
+            whole = false;
+        } else {
+            still_differing(frame, shown, unsent, differing);
+            for (const screen_rect& band : changed_bands(differing))
+                page_show(frame.data(), int(frame.size()), band.x, band.y, band.w, band.h);
+        }
+        unsent.clear();
+        page_drawn();
+    }
+
+    // The program's picture as it last showed it, and where that differs from `shown`, what
+    // the canvas shows.
+    framebuffer frame{}, shown{};
+    changed_rows unsent, differing;
+    // The first picture is drawn whole, whatever the canvas held before it.
+    bool whole = true;
 };
 
 } // namespace

@@ -11,32 +11,57 @@ var ballistics_page = (function () {
   small.width = width;
   small.height = height;
   var small_context = small.getContext('2d');
-  var image = small_context.createImageData(width, height);
-  var image_words = new Uint32Array(image.data.buffer);
+  // The picture the canvas shows, one colour index a pixel.
   var frame = new Uint8Array(width * height);
   // The palettes as the canvas's words, and the one in use: F9 and «Светлый фон» switch them.
   var palettes = [new Uint32Array(16), new Uint32Array(16)], projector = false;
   var colours = palettes[0];
-  var frame_asked = false, first_shown = false;
-  // What waits for the next frame to be on the screen, such as a slow platform's commit.
-  var after_drawn = [];
-  // The parts of the picture changed since the canvas was last drawn, as [x, y, w, h]: only
-  // they are converted and drawn, so that a flight's frame costs the few pixels it changes.
-  var unsent = [];
+  var first_shown = false;
 
   // Seconds since local midnight at load, so the program can seed its generator from the hour.
   var midnight = new Date();
   midnight.setHours(0, 0, 0, 0);
   var day_start = (Date.now() - midnight.getTime() - performance.now()) / 1000;
 
-  var keys = [], wake = null, soon = null;
-  var extended = 0x110000;
-  var channel = new MessageChannel();
-  channel.port1.onmessage = function () {
-    var f = soon;
-    soon = null;
-    if (f) f();
+  var keys = [], extended = 0x110000;
+  // Ends the program's sleep, while it sleeps; `woken` once the page has asked for it.
+  var end_sleep = null, woken = false;
+
+  // The browser's frames. The program draws its picture as the browser is about to paint one,
+  // or at once after a key or where none has been drawn for a frame's time; in a hidden tab,
+  // which gets no frames, a timer stands in for them.
+  var frame_ms = 1000 / 60, no_frame_ms = 50;
+  var frame_asked = false, frame_request = 0, frame_timer = 0, in_frame = false;
+  var drawn_at = -Infinity, key_since_drawn = false;
+  // Whether the program sleeps until the next frame.
+  var sleeps_for_frame = false;
+  // What waits for the next frame to be on the screen, such as a slow platform's commit, and
+  // what waits for the frame being painted now.
+  var after_next_frame = [], after_this_frame = [];
+  // A task of its own runs once the browser has painted the frame.
+  var painted = new MessageChannel();
+  painted.port1.onmessage = function () {
+    in_frame = false;
+    var waiting = after_this_frame;
+    after_this_frame = [];
+    waiting.forEach(function (f) { f(); });
   };
+  function ask_frame() {
+    if (frame_asked) return;
+    frame_asked = true;
+    frame_request = requestAnimationFrame(frame_comes);
+    frame_timer = setTimeout(frame_comes, no_frame_ms);
+  }
+  function frame_comes() {
+    frame_asked = false;
+    cancelAnimationFrame(frame_request);
+    clearTimeout(frame_timer);
+    in_frame = true;
+    after_this_frame = after_this_frame.concat(after_next_frame);
+    after_next_frame = [];
+    painted.port2.postMessage(0);
+    if (sleeps_for_frame) end_sleep();
+  }
 
   // The screen's rows stay in the page as text to read at leisure; what a reader hears said goes
   // to a live region, each update of the screen as one announcement of its lines in order. The
@@ -61,35 +86,22 @@ var ballistics_page = (function () {
     to_say.push(text);
   }
 
-  function present() {
-    frame_asked = false;
+  // Converts the part x, y, w × h of the picture and draws it into the canvas, enlarged. The
+  // part goes through an image of its own size: putting a part of a larger one costs as much as
+  // putting all of it.
+  function draw(x, y, w, h) {
+    var part = small_context.createImageData(w, h), words = new Uint32Array(part.data.buffer);
+    for (var row = y, k = 0; row < y + h; ++row)
+      for (var i = row * width + x, end = i + w; i < end; ++i) words[k++] = colours[frame[i] & 15];
+    small_context.putImageData(part, x, y);
     var across = canvas.width / width, down = canvas.height / height;
     context.imageSmoothingEnabled = false;
-    var drew = unsent.length > 0;
-    for (var k = 0; k < unsent.length; ++k) {
-      var part = unsent[k], x = part[0], y = part[1], w = part[2], h = part[3];
-      for (var row = y; row < y + h; ++row)
-        for (var i = row * width + x, end = i + w; i < end; ++i) image_words[i] = colours[frame[i] & 15];
-      small_context.putImageData(image, 0, 0, x, y, w, h);
-      context.drawImage(small, x, y, w, h, x * across, y * down, w * across, h * down);
-    }
-    unsent = [];
-    // A task of its own runs after the browser has painted this frame.
-    if (after_drawn.length) {
-      var waiting = after_drawn;
-      after_drawn = [];
-      setTimeout(function () { waiting.forEach(function (f) { f(); }); });
-    }
-    if (!first_shown && drew) {
-      first_shown = true;
-      performance.mark('first picture');
-    }
+    context.drawImage(small, x, y, w, h, x * across, y * down, w * across, h * down);
   }
 
   // The whole picture is drawn again, as after a change of size or of colours.
   function present_whole() {
-    unsent = [[0, 0, width, height]];
-    present();
+    draw(0, 0, width, height);
   }
 
   var root = document.documentElement, main = document.querySelector('main');
@@ -273,7 +285,8 @@ var ballistics_page = (function () {
 
   function press(code) {
     if (keys.length < 64) keys.push(code);
-    if (wake) wake();
+    key_since_drawn = true;
+    if (end_sleep) end_sleep();
   }
 
   var named = {
@@ -410,61 +423,68 @@ var ballistics_page = (function () {
         }
       });
     },
-    // Takes the part x, y, w × h of the picture, or all of it when no part is given.
+    // Draws the part x, y, w × h of the picture now.
     show: function (pixels, x, y, w, h) {
-      if (x === undefined) {
-        x = y = 0;
-        w = width;
-        h = height;
-      }
       if (w === width) {
         frame.set(pixels.subarray(y * width, (y + h) * width), y * width);
       } else {
         for (var row = y; row < y + h; ++row)
           frame.set(pixels.subarray(row * width + x, row * width + x + w), row * width + x);
       }
-      unsent.push([x, y, w, h]);
-      if (unsent.length > 64) unsent = [[0, 0, width, height]];
-      if (!frame_asked) {
-        frame_asked = true;
-        requestAnimationFrame(present);
+      draw(x, y, w, h);
+      if (!first_shown) {
+        first_shown = true;
+        performance.mark('first picture');
       }
+    },
+    // The program has drawn what it had to show.
+    drawn: function () {
+      drawn_at = performance.now();
+      key_since_drawn = false;
+    },
+    // Whether the program's picture is drawn now: the browser is about to paint a frame, a key
+    // has come since the last drawing, whose picture the next frame shows, or none has been
+    // drawn for a frame's time.
+    frame_due: function () {
+      return in_frame || key_since_drawn || performance.now() - drawn_at >= frame_ms;
     },
     // Runs f once the picture as it stands now has been drawn and painted.
     after_frame: function (f) {
-      after_drawn.push(f);
-      if (!frame_asked) {
-        frame_asked = true;
-        requestAnimationFrame(present);
-      }
+      after_next_frame.push(f);
+      ask_frame();
     },
     take_key: function () { return keys.length ? keys.shift() : -1; },
     // Ends a wait at once, for the page to have its say.
-    wake: function () { if (wake) wake(); },
+    wake: function () {
+      woken = true;
+      if (end_sleep) end_sleep();
+    },
+    // Whether the program's wait ends now: a key is waiting, or the page has asked for it.
+    has_its_say: function () {
+      var say = woken || keys.length > 0;
+      woken = false;
+      return say;
+    },
     now: function () { return day_start + performance.now() / 1000; },
-    // Until a key or the deadline, without polling. A timer would stretch a wait shorter than
-    // 4 ms, so the last few milliseconds pass in turns of the event loop instead.
-    wait: function (deadline) {
+    // Until a key, the page's asking, and the deadline or the next frame, without polling: a
+    // picture waiting to be drawn, or a deadline within a frame of the last drawing, waits for
+    // the next frame; a later deadline, as the title's lamps', for one timer.
+    sleep: function (deadline, picture_waits) {
       return new Promise(function (resolve) {
         var timer = 0;
-        function done() {
+        var left = (deadline - day_start) * 1000 - performance.now();
+        end_sleep = function () {
           clearTimeout(timer);
-          wake = soon = null;
+          end_sleep = null;
+          sleeps_for_frame = false;
           resolve();
+        };
+        if (picture_waits || performance.now() + left < drawn_at + frame_ms) {
+          sleeps_for_frame = true;
+          ask_frame();
+        } else if (left !== Infinity) {
+          timer = setTimeout(end_sleep, left);
         }
-        function check() {
-          var left = (deadline - day_start) * 1000 - performance.now();
-          if (keys.length || left <= 0) return done();
-          if (left === Infinity) return;
-          if (left >= 4) {
-            timer = setTimeout(check, left);
-          } else {
-            soon = check;
-            channel.port2.postMessage(0);
-          }
-        }
-        wake = done;
-        check();
       });
     },
     reader_line: function (line, text, quiet) {

@@ -34,6 +34,8 @@ export const scripts = [
     settle: 1, reads: ['снаряд попал в мишень', '∠ α =30°'] },
   { name: 'a trial at 12 misses', keys: 'Space wait:3.5 Down Enter wait:1 "12" Enter wait:8',
     settle: 1, reads: ['снаряд пролетел мимо мишени'] },
+  { name: 'Space ends the demonstration in its flight', keys: 'Space wait:3.5 Enter wait:1 Space',
+    settle: 1, reads: ['выбрано: ДЕМОНСТРАЦИЯ'] },
   { name: 'the closing screen', keys: 'Space wait:3.5 Up Enter wait:3', settle: 1,
     reads: ['Hit any key to return to system'] },
 ];

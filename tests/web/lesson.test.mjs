@@ -376,6 +376,26 @@ test('after the stop report a key starts the lesson again from the title', async
   }
 });
 
+// A hidden tab, or a frame out of sight, gets no animation frames, which the page draws its
+// pictures for; it once waited for them for good, and a flight there never came to its verdict.
+test('a page that gets no animation frames still flies a trial to its verdict', async () => {
+  const want = headless(hit.keys, hit.settle);
+  const { page, context, errors } = await open_page(browser, {}, '', () => {
+    window.requestAnimationFrame = () => 0;
+    window.cancelAnimationFrame = () => {};
+  });
+  try {
+    await play(page, hit.keys);
+    assert.equal((await compare_canvas(page, want.png)).difference, null);
+    assert.ok((await reader_lines(page)).join('\n').includes('снаряд попал в мишень'));
+    // What waits for the frame with the verdict, as a learning platform's commit, runs too.
+    await page.evaluate(() => new Promise((done) => ballistics_page.after_frame(done)));
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // What a reader browsing the page meets: each of the screen's rows once, once the live region
 // has spoken, and the pad's keys by names in words.
 test('the accessibility tree holds each row once and names the pad\'s keys', async () => {

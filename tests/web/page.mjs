@@ -27,9 +27,11 @@ export async function launch(options = {}) {
 }
 
 // The page from file://, as a teacher opens it from a USB stick, once it shows its first picture;
-// `hash` ends its address, as in a teacher's link.
-export async function open_page(browser, options = {}, hash = '') {
+// `hash` ends its address, as in a teacher's link; `init`, a function, runs in the page before
+// its own scripts.
+export async function open_page(browser, options = {}, hash = '', init = null) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 1024 }, ...options });
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
