@@ -12,7 +12,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { boxes_page, changed_boxes, first_picture_page, still_page } from './web_floors.mjs';
+import { boxes_page, changed_boxes, first_picture_page, lamps_page, still_page } from './web_floors.mjs';
 import {
   differences, in_turns, load_range, median, ratios, signed_spread, spread, union, union_size,
 } from './web_figures.mjs';
@@ -311,12 +311,14 @@ try {
   // title scene changes a lamp at once; Space in the flight ends it, back to the menu; each timed
   // as Space on the still page and on the boxes page while they animate.
   const boxes_url = floor_url('boxes.html', boxes_page(size, trace));
+  const lamps_url = floor_url('lamps.html', lamps_page(size));
   // Each round's key figures are the medians of three presses: the title scene's in loads of
   // their own, each between two of the lamps' changes, the flight's in three flights.
   const spaces = 3;
   // Space in the flight changes the whole screen, on the boxes page the whole canvas: the first
-  // picture as large as the canvas on the screen is the key's.
-  const whole_canvas = [Math.floor(size.css_w), Math.floor(size.css_h)];
+  // picture nearly as large as the canvas on the screen is the key's (the menu differs from the
+  // flight's last picture everywhere but in its top rows).
+  const whole_canvas = [Math.floor(size.css_w * 0.9), Math.floor(size.css_h * 0.9)];
   // Between 300 and 600 ms, a little more for each press, so that presses fall at all times of
   // the browser's frames.
   const pause = (k) => sleep(300 + (k * 137) % 300);
@@ -366,6 +368,12 @@ try {
       await context.close();
       return { title: still.cpu, title_key };
     },
+    lamps: async () => {
+      const { context } = await open_floor(lamps_url);
+      const lamps = await share_over(6, 1000);
+      await context.close();
+      return { title: lamps.cpu };
+    },
     boxes: async (i) => {
       const { page, context } = await open_floor(boxes_url);
       const flight = await share_over(1.7, 1000);
@@ -379,10 +387,12 @@ try {
       return { flight: flight.cpu, flight_x: flight.x, flight_frames: flight.frames, flight_key };
     },
   });
-  const { lesson, still, boxes } = scenes;
+  const { lesson, still, lamps, boxes } = scenes;
   console.log(`the title scene, all of chromium over 6 s: ` +
-    `${signed_spread(differences(lesson.title, still.title))} points of one core above the still page; ` +
-    `the title scene ${spread(lesson.title, 2, ' %')}, the still page ${spread(still.title, 2, ' %')}; ` +
+    `${signed_spread(differences(lesson.title, still.title))} points of one core above the still page, ` +
+    `${signed_spread(differences(lesson.title, lamps.title))} above the page changing the lamps' box ` +
+    `once a second; the title scene ${spread(lesson.title, 2, ' %')}, the still page ` +
+    `${spread(still.title, 2, ' %')}, the lamps' page ${spread(lamps.title, 2, ' %')}; ` +
     `${load_range(scenes.loads)}`);
   console.log(`the flight, all of chromium over 1.7 s: ${spread(ratios(lesson.flight, boxes.flight))} × the ` +
     `floor changing the flight's boxes; the flight ${spread(lesson.flight, 1, ' %')}, the floor ` +

@@ -22,9 +22,19 @@ const draws_on_keydown = (box, first = '') =>
 // Still until a key, which draws a box of a menu line's size (20 characters, one row of the
 // lesson's picture), as ↓ at the menu changes two lines: the floor of the menu's and the title
 // scene's CPU and of a key's picture there.
-export const still_page = (size) => {
+const still_box = (size) => {
   const w = 20 * 8 * size.w / 640, h = 14 * size.h / 350;
-  return page(size, draws_on_keydown([w, h, w, h]));
+  return [w, h, w, h];
+};
+export const still_page = (size) => page(size, draws_on_keydown(still_box(size)));
+
+// The still page whose box, where the title scene's lamps are, changes once a second as a lamp
+// goes out and the next one lights: the least a page can do to show the title's pictures.
+export const lamps_page = (size) => {
+  const across = size.w / 640, down = size.h / 350;
+  const box = [525 * across, 42 * down, 7 * across, 42 * down];
+  return page(size, draws_on_keydown(still_box(size)) + 'var lamp = 0; setInterval(function () {' +
+    `c.fillStyle = ++lamp % 2 ? "#a00" : "#aa0"; c.fillRect(${box.join(', ')}); }, 1000);`);
 };
 
 // Draws its whole canvas in its first animation frame and marks it as the lesson marks its own.

@@ -338,7 +338,8 @@ class sdl_backend final : public backend {
         }
         std::uint32_t* out = pixels.data + target.y * pixels.pitch + target.x;
         std::vector<screen_rect> parts;
-        for (const screen_rect& band : changed_bands(really_changed())) {
+        still_differing(frame, drawn, unsent, narrowed);
+        for (const screen_rect& band : changed_bands(narrowed)) {
             const screen_rect part = scaler->scale_part(frame, *palette, band, out, pixels.pitch);
             parts.push_back({target.x + part.x, target.y + part.y, part.w, part.h});
         }
@@ -350,25 +351,6 @@ class sdl_backend final : public backend {
         drawn_in = palette;
         whole = false;
         present_pending = false;
-    }
-
-    // What of the changes since the last frame still differs from what the window shows: a
-    // target erased and drawn again in the same place between two frames is no change. The
-    // window's copy is brought up to date with them.
-    const changed_rows& really_changed() {
-        narrowed.clear();
-        for (int y = unsent.top; y < unsent.bottom; ++y) {
-            const changed_rows::span& s = unsent.rows[std::size_t(y)];
-            const std::uint8_t* a = &frame[std::size_t(y) * screen_width];
-            std::uint8_t* b = &drawn[std::size_t(y) * screen_width];
-            int first = s.first, last = s.last;
-            while (first < last && a[first] == b[first]) ++first;
-            while (last > first && a[last - 1] == b[last - 1]) --last;
-            if (first >= last) continue;
-            std::memcpy(b + first, a + first, std::size_t(last - first));
-            narrowed.add(y, first, last);
-        }
-        return narrowed;
     }
 
     SDL_Window* window;
