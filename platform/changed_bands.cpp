@@ -33,6 +33,15 @@ std::vector<screen_rect> changed_bands(const changed_rows& changed) {
     return bands;
 }
 
+void copy_changes(const framebuffer& picture, framebuffer& copy, const changed_rows& changed) {
+    for (int y = changed.top; y < changed.bottom; ++y) {
+        const changed_rows::span& s = changed.rows[std::size_t(y)];
+        if (s.first >= s.last) continue;
+        const std::size_t at = std::size_t(y) * screen_width + std::size_t(s.first);
+        std::memcpy(&copy[at], &picture[at], std::size_t(s.last - s.first));
+    }
+}
+
 void still_differing(const framebuffer& picture, framebuffer& shown, const changed_rows& changed,
                      changed_rows& differing) {
     differing.clear();

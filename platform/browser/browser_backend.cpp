@@ -6,7 +6,6 @@
 
 #include <emscripten.h>
 
-#include <cstring>
 
 // The page's side of each job is in page.js, as `ballistics_page`.
 
@@ -39,12 +38,7 @@ class browser_backend final : public backend {
     // to paint a frame and the program waits, so that a frame costs one drawing however many
     // animation steps it shows.
     void show(const framebuffer& pixels, const changed_rows& changed) override {
-        for (int y = changed.top; y < changed.bottom; ++y) {
-            const changed_rows::span& s = changed.rows[std::size_t(y)];
-            if (s.first >= s.last) continue;
-            const std::size_t at = std::size_t(y) * screen_width + std::size_t(s.first);
-            std::memcpy(&frame[at], &pixels[at], std::size_t(s.last - s.first));
-        }
+        copy_changes(pixels, frame, changed);
         unsent.add(changed);
     }
 

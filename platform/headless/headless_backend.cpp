@@ -1,7 +1,8 @@
 #include "platform/headless/headless_backend.h"
 
+#include "platform/changed_bands.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace {
 // What one poll of an idle keyboard costs on the virtual clock.
@@ -41,14 +42,7 @@ void headless_backend::advance_to(double time) {
     clock = std::max(clock, time);
 }
 
-// Only what the drawing calls changed is copied: most pictures differ from the last in a few
-// short spans, where a shell or a target moved, and a whole copy or comparison at every step
-// would be most of a run's work.
+// Only what the drawing calls changed is copied.
 void headless_backend::show(const framebuffer& pixels, const changed_rows& changed) {
-    for (int y = changed.top; y < changed.bottom; ++y) {
-        const changed_rows::span& s = changed.rows[std::size_t(y)];
-        if (s.first >= s.last) continue;
-        const std::size_t at = std::size_t(y) * screen_width + std::size_t(s.first);
-        std::memcpy(&shown[at], &pixels[at], std::size_t(s.last - s.first));
-    }
+    copy_changes(pixels, shown, changed);
 }

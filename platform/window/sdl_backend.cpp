@@ -129,12 +129,7 @@ class sdl_backend final : public backend {
     // The picture is only kept here, its changes copied; it is drawn when a frame is due and
     // the program waits, at most 60 times a second however often an animation changes it.
     void show(const framebuffer& pixels, const changed_rows& changed) override {
-        for (int y = changed.top; y < changed.bottom; ++y) {
-            const changed_rows::span& s = changed.rows[std::size_t(y)];
-            if (s.first >= s.last) continue;
-            const std::size_t at = std::size_t(y) * screen_width + std::size_t(s.first);
-            std::memcpy(&frame[at], &pixels[at], std::size_t(s.last - s.first));
-        }
+        copy_changes(pixels, frame, changed);
         unsent.add(changed);
         present_pending = true;
     }
