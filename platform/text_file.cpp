@@ -40,4 +40,6 @@ bool read_text_file(const char* option, const char* path, std::size_t longest, s
     return true;
 }
 
-bool standard_input_is_terminal() { return isatty(STDIN_FILENO) == 1; }
+bool standard_input_is_terminal() {
+    return isatty(STDIN_FILENO) == 1;
+}
