@@ -47,7 +47,7 @@ tests/web/run.sh build/ballistics
 # them for longer.
 # shellcheck disable=SC2086 # one word a package
 scripts/install-packages.sh $fuzz_packages
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DBALLISTICS_FUZZ=ON \
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DBALLISTICS_FUZZ=ON \
     -DBALLISTICS_TESTS=OFF >/dev/null
 cmake --build build-fuzz
 rm -rf build-fuzz/fuzz/corpus
