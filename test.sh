@@ -23,6 +23,14 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache
 BALLISTICS_SKIPPED=$home/skipped.txt
 rm -f "$BALLISTICS_SKIPPED"
 export BALLISTICS_SKIPPED
+# Also when a stage fails: whoever reads its failure should know what did not run at all.
+skipped() {
+    if [ -s "$BALLISTICS_SKIPPED" ]; then
+        echo "test.sh: skipped as not root: $(paste -sd ';' "$BALLISTICS_SKIPPED" | sed 's/;/; /g');" \
+            "sudo ./test.sh runs them"
+    fi
+}
+trap skipped EXIT
 for variant in build:OFF build-sanitize:ON; do
     folder=${variant%%:*}
     sanitize=${variant##*:}
@@ -52,7 +60,3 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DBALLISTICS_FUZZ
 cmake --build build-fuzz
 rm -rf build-fuzz/fuzz/corpus
 fuzz/run.sh build-fuzz 40 20
-if [ -s "$BALLISTICS_SKIPPED" ]; then
-    echo "test.sh: skipped as not root: $(paste -sd ';' "$BALLISTICS_SKIPPED" | sed 's/;/; /g');" \
-        "sudo ./test.sh runs them"
-fi
