@@ -11,6 +11,14 @@ cd "$(dirname "$0")"
 # shellcheck disable=SC2086 # one word a package
 ../../scripts/install-packages.sh $web_packages $web_test_packages
 ../../web.sh --build
+# The functions Asyncify instruments are those that can wait in the module this compiler makes.
+version=$(NODE_PATH=/usr/share/nodejs emcc -dumpversion)
+list=../../platform/browser/asyncify_only/$version.txt
+if ! python3 ../../scripts/asyncify_only.py ../../build-web | diff -u "$list" - >&2; then
+    echo "tests/web/run.sh: $list is not what scripts/asyncify_only.py finds (+) for" \
+        "emscripten $version" >&2
+    exit 1
+fi
 # The browsers are Debian's: no client may fetch one of its own. npm's cache and logs go to the
 # build folder rather than the home folder.
 export PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
