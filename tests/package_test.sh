@@ -249,8 +249,12 @@ if [[ $(id -u) -ne 0 ]]; then
     exit $((failures > 0))
 fi
 rpm_root=$work/rpm-root
-# Debian's rpm asks for alien instead of a direct install; into a root of its own, it is meant.
-rpm --root "$rpm_root" --initdb && rpm --root "$rpm_root" -i --nodeps --noscripts --force-debian "$rpm"
+# Debian 12's rpm asks for alien instead of a direct install unless told that it is meant, as
+# into a root of its own it is; Debian 13's asks nothing and knows no such option.
+force_debian=()
+rpm --help | grep -q -- --force-debian && force_debian=(--force-debian)
+rpm --root "$rpm_root" --initdb &&
+    rpm --root "$rpm_root" -i --nodeps --noscripts "${force_debian[@]}" "$rpm"
 check "the .rpm installs into an empty root" test $? -eq 0
 "$rpm_root/usr/bin/ballistics" --headless --keys 'Space wait:3' --settle 0 --dump-text \
     >"$work/rpm-menu.txt"
