@@ -26,13 +26,14 @@ body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; color: 
 .quantity, th { white-space: nowrap; }
 .card .given { padding-left: 4mm; }
 .card .blanks { margin-top: auto; font-size: 10pt; line-height: 2; }
-.scene { width: 83mm; height: 35.7mm; flex: none; margin: 0 0 2.5mm; font-size: 7px; }
+.scene { width: 83mm; height: 37.35mm; flex: none; margin: 0 0 2.5mm; font-size: 7px; }
 .scene line, .scene path, .scene rect, .scene polygon { stroke: #000; stroke-width: 0.6; fill: none; }
 .scene .ink { fill: #000; stroke: none; }
 .scene .hill { fill: #ddd; }
 .scene .loco { fill: #bbb; }
 .scene .ghost, .scene .path, .scene .guide { stroke-dasharray: 2 1.5; }
 .scene .guide { stroke: #777; stroke-width: 0.4; }
+.scene .dimension { stroke-width: 0.4; }
 .scene text { fill: #000; }
 .key { padding: 15mm; }
 .key h1 { font-size: 15pt; margin: 0 0 2mm; }
