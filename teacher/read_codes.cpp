@@ -2,6 +2,7 @@
 
 #include "lessons/class_variants.h"
 #include "lessons/problem.h"
+#include "teacher/csv.h"
 #include "teacher/result_code.h"
 
 #include <algorithm>
@@ -71,12 +72,6 @@ struct row {
     std::string note;
 };
 
-std::string csv_quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
 } // namespace
 
 std::vector<std::string> find_codes(std::string_view text) {
@@ -127,43 +122,52 @@ std::string read_codes(int class_code, std::string_view text, key_format format)
     std::array<int, last_pupil + 1> codes_of_pupil{};
     for (const row& r : rows)
         if (r.result) ++codes_of_pupil[r.result->pupil];
-    for (row& r : rows)
-        if (r.result && codes_of_pupil[r.result->pupil] > 1)
-            r.note = "у номера " + std::to_string(r.result->pupil) + " разные коды";
+    for (row& r : rows) {
+        if (!r.result) continue;
+        std::string note;
+        if (r.result->solution_seen) note = "решение открыто до попадания";
+        if (codes_of_pupil[r.result->pupil] > 1)
+            note += (note.empty() ? "" : "; ") + std::string("у номера ") +
+                    std::to_string(r.result->pupil) + " разные коды";
+        r.note = note;
+    }
     const bool csv = format == key_format::csv;
-    std::string out =
-        csv ? "pupil,variant,hit,shots,first_speed,answer,minutes,note\n"
-            : " №  вариант  попал  выстрелов  первая скорость  ответ  минут  замечание\n";
+    std::string out = csv ? csv_line({"№", "вариант", "попал", "выстрелов", "первая скорость (м/с)",
+                                      "ответ (м/с)", "минут", "замечание"})
+                          : " №  вариант  попал  выстрелов  первая скорость  ответ  минут  "
+                            "замечание\n";
     // By number, a number's codes in the order pasted, then the codes that do not read.
     for (int pupil = 1; pupil <= last_pupil + 1; ++pupil)
         for (const row& r : rows) {
             if ((r.result ? r.result->pupil : last_pupil + 1) != pupil) continue;
-            char line[128] = "";
-            if (r.result) {
-                const pupil_result& p = *r.result;
-                const int variant = class_variant(class_code, p.pupil);
-                const std::string answer = speed_text(answer_speed(variant_problem(variant)));
-                const std::string speed = p.first_speed ? speed_text(*p.first_speed / 100.0)
-                                          : csv         ? ""
-                                                        : "-";
-                // The counts that reached their most are "63+" in the table.
-                const auto counted = [&](int n, int most) {
-                    return std::to_string(n) + (!csv && n == most ? "+" : "");
-                };
-                const std::string shots = counted(p.shots, most_counted_shots);
-                const std::string minutes = counted(p.minutes, most_counted_minutes);
-                // Right-aligned under the ends of the headings; "да" and "нет" padded by hand,
-                // their letters being two bytes each.
-                std::snprintf(line, sizeof line,
-                              csv ? "%d,%d,%s,%s,%s,%s,%s," : "%2d  %7d  %s  %9s  %15s  %5s  %5s  ",
-                              p.pupil, variant,
-                              csv ? (p.hit ? "1" : "0") : (p.hit ? "   да" : "  нет"),
-                              shots.c_str(), speed.c_str(), answer.c_str(), minutes.c_str());
-            } else {
-                std::snprintf(line, sizeof line, csv ? ",,,,,,," : "%62s", "");
+            if (!r.result) {
+                out += csv ? csv_line({"", "", "", "", "", "", "", csv_text(r.note)})
+                           : std::string(62, ' ') + r.note + '\n';
+                continue;
             }
-            out += line;
-            out += csv && !r.note.empty() ? csv_quoted(r.note) : r.note;
+            const pupil_result& p = *r.result;
+            const int variant = class_variant(class_code, p.pupil);
+            const std::string answer = speed_text(answer_speed(variant_problem(variant)));
+            const std::string speed = p.first_speed ? speed_text(*p.first_speed / 100.0) : "";
+            if (csv) {
+                out += csv_line({std::to_string(p.pupil), std::to_string(variant),
+                                 csv_yes_no(p.hit), std::to_string(p.shots), csv_number(speed),
+                                 csv_number(answer), std::to_string(p.minutes), csv_text(r.note)});
+                continue;
+            }
+            // The counts that reached their most are "31+" in the table.
+            const auto counted = [](int n, int most) {
+                return std::to_string(n) + (n == most ? "+" : "");
+            };
+            char line[128];
+            // Right-aligned under the ends of the headings; "да" and "нет" padded by hand,
+            // their letters being two bytes each.
+            std::snprintf(line, sizeof line, "%2d  %7d  %s  %9s  %15s  %5s  %5s  ", p.pupil,
+                          variant, p.hit ? "   да" : "  нет",
+                          counted(p.shots, most_counted_shots).c_str(),
+                          speed.empty() ? "-" : speed.c_str(), answer.c_str(),
+                          counted(p.minutes, most_counted_minutes).c_str());
+            out += line + r.note;
             while (out.ends_with(' ')) out.pop_back();
             out += '\n';
         }
