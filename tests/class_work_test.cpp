@@ -169,8 +169,8 @@ TEST(read_codes, finds_the_codes_in_a_chat_and_tells_what_is_wrong) {
     EXPECT_EQ(read_codes(class_code, chat, key_format::csv),
               "№;вариант;попал;выстрелов;первая скорость (м/с);ответ (м/с);минут;замечание\n"
               "3;" +
-                  v(3) + ";да;31;9,05;" + answer(3) +
-                  ";63;\"решение открыто до попадания\"\n"
+                  v(3) + ";да;31+;9,05;" + answer(3) +
+                  ";63+;\"решение открыто до попадания\"\n"
                   "7;" +
                   v(7) + ";да;2;10,59;" + answer(7) +
                   ";3;\"у номера 7 разные коды\"\n"
@@ -195,6 +195,15 @@ TEST(read_codes, finds_the_codes_in_a_chat_and_tells_what_is_wrong) {
     // The counts at their most, and the solution's note.
     EXPECT_NE(table.find("        31+             9.05"), std::string::npos) << table;
     EXPECT_NE(table.find("  63+  решение открыто до попадания\n"), std::string::npos) << table;
+    // The page's table holds the CSV's cells, a code that does not read across its row.
+    const std::string html = read_codes_html(class_code, chat);
+    EXPECT_NE(html.find("<tr><td>3</td><td>" + v(3) + "</td><td>да</td><td>31+</td><td>9,05</td>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(
+        html.find("<tr class=\"unread\"><td colspan=\"8\">опечатка в коде " + typo + "</td></tr>"),
+        std::string::npos)
+        << html;
     EXPECT_EQ(read_codes(class_code, "нет кодов", key_format::csv),
               "№;вариант;попал;выстрелов;первая скорость (м/с);ответ (м/с);минут;замечание\n");
 }
