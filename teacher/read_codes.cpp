@@ -133,33 +133,33 @@ std::vector<shown_row> rows_of(int class_code, std::string_view text) {
     std::array<int, last_pupil + 1> codes_of_pupil{};
     for (const row& r : rows)
         if (r.result) ++codes_of_pupil[r.result->pupil];
-    const auto place = [](const row& r) { return r.result ? r.result->pupil : last_pupil + 1; };
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const row& a, const row& b) { return place(a) < place(b); });
     std::vector<shown_row> shown;
-    for (const row& r : rows) {
-        if (!r.result) {
-            shown.push_back({false, {"", "", "", "", "", "", "", r.note}});
-            continue;
+    // By number, a number's codes in the order pasted, then the codes that do not read.
+    for (int place = 1; place <= last_pupil + 1; ++place)
+        for (const row& r : rows) {
+            if ((r.result ? r.result->pupil : last_pupil + 1) != place) continue;
+            if (!r.result) {
+                shown.push_back({false, {"", "", "", "", "", "", "", r.note}});
+                continue;
+            }
+            const pupil_result& p = *r.result;
+            std::string note;
+            if (p.solution_seen) note = "решение открыто до попадания";
+            if (codes_of_pupil[p.pupil] > 1)
+                note += (note.empty() ? "" : "; ") + std::string("у номера ") +
+                        std::to_string(p.pupil) + " разные коды";
+            const int variant = class_variant(class_code, p.pupil);
+            // The counts that reached their most are "31+": a pupil may have gone on past it.
+            const auto counted = [](int n, int most) {
+                return std::to_string(n) + (n == most ? "+" : "");
+            };
+            shown.push_back({true,
+                             {std::to_string(p.pupil), std::to_string(variant),
+                              p.hit ? "да" : "нет", counted(p.shots, most_counted_shots),
+                              p.first_speed ? speed_text(*p.first_speed / 100.0) : "",
+                              speed_text(answer_speed(variant_problem(variant))),
+                              counted(p.minutes, most_counted_minutes), note}});
         }
-        const pupil_result& p = *r.result;
-        std::string note;
-        if (p.solution_seen) note = "решение открыто до попадания";
-        if (codes_of_pupil[p.pupil] > 1)
-            note += (note.empty() ? "" : "; ") + std::string("у номера ") +
-                    std::to_string(p.pupil) + " разные коды";
-        const int variant = class_variant(class_code, p.pupil);
-        // The counts that reached their most are "31+": a pupil may have gone on past it.
-        const auto counted = [](int n, int most) {
-            return std::to_string(n) + (n == most ? "+" : "");
-        };
-        shown.push_back({true,
-                         {std::to_string(p.pupil), std::to_string(variant), p.hit ? "да" : "нет",
-                          counted(p.shots, most_counted_shots),
-                          p.first_speed ? speed_text(*p.first_speed / 100.0) : "",
-                          speed_text(answer_speed(variant_problem(variant))),
-                          counted(p.minutes, most_counted_minutes), note}});
-    }
     return shown;
 }
 
