@@ -52,7 +52,7 @@ var ballistics_class = (function () {
     // Within any screen, a phone's too: the dialog scrolls, and the table inside it.
     '#class-link-dialog,#codes-dialog{box-sizing:border-box;max-width:calc(100vw - 16px);' +
     'max-height:calc(100vh - 16px);overflow:auto}' +
-    '#codes-dialog{width:46em;padding:12px 14px}' +
+    '#class-link-dialog{width:30em}#codes-dialog{width:46em;padding:12px 14px}' +
     '#codes-dialog textarea{min-height:6em;font:inherit}' +
     '#codes-table{max-height:45vh;overflow:auto;background:#000;font-size:.85em}' +
     '#codes-table table{border-collapse:collapse;min-width:100%}' +
