@@ -191,6 +191,8 @@ std::string read_codes(int class_code, std::string_view text, key_format format)
         return out;
     }
     std::string out = " №  вариант  попал  выстрелов  первая скорость  ответ  минут  замечание\n";
+    // A table under its heading alone would leave the teacher wondering whether anything was read.
+    if (rows.empty()) out += "кодов не найдено\n";
     for (const shown_row& r : rows) {
         const auto& c = r.cells;
         if (!r.read) {

@@ -204,8 +204,11 @@ TEST(read_codes, finds_the_codes_in_a_chat_and_tells_what_is_wrong) {
         html.find("<tr class=\"unread\"><td colspan=\"8\">опечатка в коде " + typo + "</td></tr>"),
         std::string::npos)
         << html;
+    // Text without a code: the CSV is its heading alone, the table says so.
     EXPECT_EQ(read_codes(class_code, "нет кодов", key_format::csv),
               "№;вариант;попал;выстрелов;первая скорость (м/с);ответ (м/с);минут;замечание\n");
+    const std::string none = read_codes(class_code, "нет кодов", key_format::table);
+    EXPECT_EQ(none.substr(none.find('\n') + 1), "кодов не найдено\n");
 }
 
 TEST(class_key, gives_each_pupils_number_its_variants_key_and_cards) {
