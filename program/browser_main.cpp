@@ -124,7 +124,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_class_cards_page(int clas
                                                                         int last) {
     static std::string text;
     std::string error;
-    const auto range = checked_variant_range(first, last, error);
+    const auto range = checked_variant_range(first, last, error, range_of::pupils);
     if (class_code < first_class_code || class_code > last_class_code)
         text = "a class code is a number from 1000 to 999999";
     else
