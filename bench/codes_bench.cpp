@@ -32,8 +32,8 @@ double seconds_of(auto&& work) {
 std::string chat_of(int codes) {
     std::string chat;
     for (int i = 0; i < codes; ++i) {
-        const pupil_result r{1 + i % 99, i % 3 != 0, 1 + i / 99 % 63,
-                             500 + i / (99 * 63) % 3500, i % 64};
+        const pupil_result r{1 + i % 99, i % 3 != 0, 1 + i / 99 % 63, 500 + i / (99 * 63) % 3500,
+                             i % 64};
         std::string code = encode_result(class_code, r);
         if (i % 50 == 49) code[0] = code[0] == 'Z' ? 'Y' : 'Z';
         chat += "[14:05] Ученик " + std::to_string(i % 99 + 1) + ": мой код " + code + "\n";
@@ -48,9 +48,8 @@ int main() {
     for (const int codes : {10'000, 100'000, 1'000'000}) {
         const std::string chat = chat_of(codes);
         std::size_t rows = 0;
-        const double table = seconds_of([&] {
-            rows = read_codes(class_code, chat, key_format::table).size();
-        });
+        const double table =
+            seconds_of([&] { rows = read_codes(class_code, chat, key_format::table).size(); });
         const double csv = seconds_of([&] { read_codes(class_code, chat, key_format::csv); });
         std::printf("  %9d codes, %5.1f MB of chat: table %.2f s (%.1f MB), CSV %.2f s, %ld MB\n",
                     codes, chat.size() / 1e6, table, rows / 1e6, csv, peak_memory_mb());

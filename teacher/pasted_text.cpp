@@ -8,7 +8,9 @@ std::string from_utf16(std::string_view bytes, bool big_endian) {
     std::string text;
     text.reserve(bytes.size() / 2 * 3 / 2);
     const auto unit = [&](std::size_t at) {
-        const auto byte = [&](std::size_t i) { return char32_t(static_cast<unsigned char>(bytes[i])); };
+        const auto byte = [&](std::size_t i) {
+            return char32_t(static_cast<unsigned char>(bytes[i]));
+        };
         return big_endian ? byte(at) << 8 | byte(at + 1) : byte(at + 1) << 8 | byte(at);
     };
     // An odd last byte is half a character, and is dropped.

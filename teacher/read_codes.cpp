@@ -28,15 +28,15 @@ kind kind_of(char32_t c) {
         in(c, U"АВЕКМНОРСТХавекмнорстх"))
         return kind::code;
     // Cyrillic, Latin with accents, Greek.
-    if ((c >= U'\u0400' && c <= U'\u052F') || (c >= U'\u00C0' && c <= U'\u024F' && c != U'\u00D7' &&
-                                               c != U'\u00F7') ||
+    if ((c >= U'\u0400' && c <= U'\u052F') ||
+        (c >= U'\u00C0' && c <= U'\u024F' && c != U'\u00D7' && c != U'\u00F7') ||
         (c >= U'\u0370' && c <= U'\u03FF'))
         return kind::word;
     // Blanks of every width, the low line, points, and every dash and hyphen, full-width ones too.
     if (c == U'\t' || c == U' ' || c == U'\u00A0' || c == U'\u1680' ||
-        (c >= U'\u2000' && c <= U'\u200A') || c == U'\u202F' || c == U'\u205F' ||
-        c == U'\u3000' || in(c, U"_.\u00B7\u2027\u2219\u22C5\u30FB\uFF0E\uFF3F\uFF65") ||
-        c == U'-' || (c >= U'\u2010' && c <= U'\u2015') ||
+        (c >= U'\u2000' && c <= U'\u200A') || c == U'\u202F' || c == U'\u205F' || c == U'\u3000' ||
+        in(c, U"_.\u00B7\u2027\u2219\u22C5\u30FB\uFF0E\uFF3F\uFF65") || c == U'-' ||
+        (c >= U'\u2010' && c <= U'\u2015') ||
         in(c, U"\u058A\u05BE\u1806\u2043\u2212\u2E3A\u2E3B\uFE58\uFE63\uFF0D"))
         return kind::separator;
     if (c == U'\u00AD' || c == U'\u034F' || c == U'\u061C' || c == U'\u180E' ||
@@ -77,8 +77,6 @@ void code_reader::read(std::string_view piece) {
         if (c == U'\uFFFD' && piece.substr(start, at - start) != "\xEF\xBF\xBD") at = start + 1;
         take_character(c, piece.substr(start, at - start));
     }
-    // The text's end is not a letter or digit after the last characters.
-    take_character(U'\n', "\n");
 }
 
 void code_reader::take_character(char32_t c, std::string_view written) {
@@ -124,16 +122,17 @@ bool code_reader::take_held(bool touched_after) {
         const code_character& ch = held[i];
         digit = digit || ch.digit;
         latin = latin || ch.latin;
-        if (ch.value < 0) whole = false;
-        else spelling += result_code_alphabet[std::size_t(ch.value)];
+        if (ch.value < 0)
+            whole = false;
+        else
+            spelling += result_code_alphabet[std::size_t(ch.value)];
         if ((i == 4 || i == 8) && separated) shown += '-';
         shown.append(ch.written, ch.written_size);
     }
     const decoded_result got =
         whole ? decode_result(class_code, spelling) : decoded_result{code_reading::typo, {}};
     const bool apart = !first_touched && !touched_after;
-    if (got.reading != code_reading::read &&
-        !(apart && (separated || digit) && (latin || digit)))
+    if (got.reading != code_reading::read && !(apart && (separated || digit) && (latin || digit)))
         return false;
     add(whole ? spelling : shown, got, shown);
     held_count = 0;
@@ -160,6 +159,8 @@ void code_reader::add(const std::string& spelling, const decoded_result& got,
 }
 
 std::string code_reader::table(key_format format) {
+    // The text's end is no letter or digit after the last characters.
+    take_character(U'\n', "\n");
     std::array<int, last_pupil + 1> codes_of_pupil{};
     for (const row& r : rows)
         if (r.result) ++codes_of_pupil[r.result->pupil];

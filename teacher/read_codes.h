@@ -29,11 +29,12 @@ class code_reader {
     // The next piece of the text, cut between two characters.
     void read(std::string_view piece);
 
-    // One row a code read so far, a code pasted twice once: №, вариант, попал, выстрелов, первая
-    // скорость, ответ, минут, замечание, sorted by the pupil's number; the codes that do not
-    // read after them, with an empty number and a note that says why. The note also tells of a
-    // number that comes with two different codes. CSV: pupil,variant,hit,shots,first_speed,
-    // answer,minutes,note.
+    // The text ending here, one row a code read, a code pasted twice once: №, вариант, попал,
+    // выстрелов, первая скорость, ответ, минут, замечание, sorted by the pupil's number; the
+    // codes that do not read after them, with an empty number and a note that says why and
+    // shows the code's characters as written, its groups joined by dashes. The note also tells
+    // of a number that comes with two different codes. CSV: pupil,variant,hit,shots,
+    // first_speed,answer,minutes,note.
     std::string table(key_format format);
 
   private:
