@@ -18,7 +18,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -132,11 +134,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_class_cards_page(int clas
     return text.c_str();
 }
 
-// The table, or CSV, of the codes pasted into the «Проверить коды» dialog, as --read-codes
-// prints it.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_read_codes(int class_code, int csv) {
+// The codes pasted into the «Проверить коды» dialog, read as --read-codes reads them, piece by
+// piece between the page's frames: a new reading for the class, a place for the next piece's
+// UTF-8 (cut between two characters) and its reading, then the table, or CSV, of all read.
+namespace {
+std::optional<code_reader> page_codes;
+std::string page_codes_piece;
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void ballistics_codes_start(int class_code) {
+    page_codes.emplace(class_code);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE char* ballistics_codes_piece(int size) {
+    page_codes_piece.resize(std::size_t(size));
+    return page_codes_piece.data();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void ballistics_codes_read(int size) {
+    page_codes->read(std::string_view(page_codes_piece).substr(0, std::size_t(size)));
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_codes_table(int csv) {
     static std::string text;
-    text = read_codes(class_code, page_pasted_codes(), csv ? key_format::csv : key_format::table);
+    // The last table goes before the next is made, so that two are never held at once.
+    std::string().swap(text);
+    text = page_codes->table(csv ? key_format::csv : key_format::table);
     return text.c_str();
 }
 

@@ -171,6 +171,9 @@ std::string code_reader::table(key_format format) {
     std::string out =
         csv ? "pupil,variant,hit,shots,first_speed,answer,minutes,note\n"
             : " №  вариант  попал  выстрелов  первая скорость  ответ  минут  замечание\n";
+    // Room for every row at once: growing by doubling would hold the old text and the new
+    // together, which for a million rows is most of a page's memory.
+    out.reserve(out.size() + rows.size() * (csv ? 72 : 128));
     // By number, a number's codes in the order pasted, then the codes that do not read.
     for (int pupil = 1; pupil <= last_pupil + 1; ++pupil)
         for (const row& r : rows) {

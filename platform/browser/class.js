@@ -197,38 +197,86 @@ var ballistics_class = (function () {
   var codes_class = codes_dialog.querySelector('#codes-class');
   var codes_text = codes_dialog.querySelector('#codes-text');
   var table = codes_dialog.querySelector('#codes-table');
-  var pasted = '', csv_of = null;
-  function read(csv) {
-    var code = class_code(codes_class.value);
-    if (!code) {
-      say(codes_dialog, bad_code);
-      return null;
+  var status = codes_dialog.querySelector('.status');
+  var csv_of = null, reading = null;
+  // What the program's --read-codes takes from a file, in UTF-8's bytes; a longer paste is
+  // refused before it is read.
+  var longest_paste = 16 * 1024 * 1024;
+  var too_long = 'Текст длиннее 16 МБ: вставьте его частями.';
+  // The paste goes to the program in pieces, as many between two frames as take a few
+  // milliseconds, so that the lesson's picture goes on while a long one is read.
+  var piece_length = 32768, piece_ms = 6, most_shown_rows = 50000;
+  function read_codes(code, text, done) {
+    var at = 0, bytes = 0;
+    var me = reading = {};
+    _ballistics_codes_start(code);
+    function step() {
+      if (reading !== me) return;
+      var start = performance.now();
+      while (at < text.length && performance.now() - start < piece_ms) {
+        var end = Math.min(at + piece_length, text.length);
+        // A piece ends between two characters, not inside a surrogate pair.
+        var last = text.charCodeAt(end - 1);
+        if (end < text.length && last >= 0xD800 && last <= 0xDBFF) --end;
+        var piece = text.slice(at, end);
+        var room = piece.length * 3 + 1;
+        var size = stringToUTF8(piece, _ballistics_codes_piece(room), room);
+        bytes += size;
+        if (bytes > longest_paste) {
+          reading = null;
+          return done(null);
+        }
+        _ballistics_codes_read(size);
+        at = end;
+      }
+      if (at < text.length) {
+        return setTimeout(step);
+      }
+      reading = null;
+      done(UTF8ToString(_ballistics_codes_table(0)));
     }
-    pasted = codes_text.value;
-    var text = UTF8ToString(_ballistics_read_codes(code, csv ? 1 : 0));
-    pasted = '';
-    return { code: code, text: text };
+    step();
   }
+  codes_dialog.addEventListener('close', function () { reading = null; });
   button(codes_dialog, 'read').addEventListener('click', function () {
-    var got = read(false);
-    if (!got) return;
-    var rows = got.text.split('\n').length - 2;
-    table.textContent = got.text;
-    table.hidden = false;
+    var code = class_code(codes_class.value);
+    if (!code) return say(codes_dialog, bad_code);
+    var text = codes_text.value;
+    // Each UTF-16 unit of the text is one byte of UTF-8 at least.
+    if (text.length > longest_paste) return say(codes_dialog, too_long);
     say(codes_dialog, '');
-    codes_dialog.querySelector('.status').textContent =
-      rows ? 'Кодов: ' + rows + '.' : 'В тексте нет кодов.';
-    csv_of = got.code;
-    button(codes_dialog, 'csv').disabled = false;
+    var read = button(codes_dialog, 'read');
+    read.disabled = true;
+    button(codes_dialog, 'csv').disabled = true;
+    csv_of = null;
+    table.hidden = true;
+    table.textContent = '';
+    status.textContent = 'Читаю коды…';
+    read_codes(code, text, function (got) {
+      read.disabled = false;
+      if (got === null) {
+        status.textContent = '';
+        return say(codes_dialog, too_long);
+      }
+      var lines = got.split('\n'), rows = lines.length - 2;
+      // A table longer than any school's would take the page seconds to lay out: its first
+      // rows are shown, and the CSV has them all.
+      table.textContent = rows > most_shown_rows ? lines.slice(0, most_shown_rows + 1).join('\n') + '\n' : got;
+      table.hidden = false;
+      status.textContent = !rows ? 'В тексте нет кодов.' : 'Кодов: ' + rows + '.' +
+        (rows > most_shown_rows ? ' В таблице первые ' + most_shown_rows + ', все — в CSV.' : '');
+      csv_of = code;
+      button(codes_dialog, 'csv').disabled = false;
+    });
   });
+  // The CSV of the table shown, whatever was typed into the box since.
   button(codes_dialog, 'csv').addEventListener('click', function () {
-    var got = read(true);
     // The byte order mark lets a spreadsheet know the file is UTF-8.
-    if (got) download('\ufeff' + got.text, 'text/csv;charset=utf-8',
-      'ballistics-codes-' + got.code + '.csv');
+    download('\ufeff' + UTF8ToString(_ballistics_codes_table(1)), 'text/csv;charset=utf-8',
+      'ballistics-codes-' + csv_of + '.csv');
   });
   codes_class.addEventListener('input', function () {
-    button(codes_dialog, 'csv').disabled = class_code(codes_class.value) !== csv_of;
+    button(codes_dialog, 'csv').disabled = reading !== null || class_code(codes_class.value) !== csv_of;
   });
 
   ballistics_page.on_button('teacher', function () { show_dialog(teacher_dialog); });
@@ -254,7 +302,6 @@ var ballistics_class = (function () {
         box.hidden = !code;
         ballistics_page.layout();
       }
-    },
-    pasted: function () { return pasted; }
+    }
   };
 })();

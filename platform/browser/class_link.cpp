@@ -12,9 +12,6 @@ EM_JS(void, page_class_started, (const char* title, int size, int class_work),
       { ballistics_class.started(UTF8ToString(title, size), class_work != 0); });
 EM_JS(void, page_class_code, (const char* code, int size),
       { ballistics_class.show_code(UTF8ToString(code, size)); });
-EM_JS(int, page_pasted_size, (), { return lengthBytesUTF8(ballistics_class.pasted()); });
-EM_JS(void, page_pasted_text, (char* text, int size),
-      { stringToUTF8(ballistics_class.pasted(), text, size); });
 
 namespace {
 
@@ -49,9 +46,3 @@ void page_show_result_code(std::string_view code) {
     page_class_code(code.data(), int(code.size()));
 }
 
-std::string page_pasted_codes() {
-    std::string text(std::size_t(page_pasted_size()) + 1, '\0');
-    page_pasted_text(text.data(), int(text.size()));
-    text.pop_back();
-    return text;
-}

@@ -21,5 +21,3 @@ bool page_class_link_changed();
 void page_lesson_started(std::string_view title, bool class_work);
 // The code for the teacher beside the picture, for copying; empty hides it.
 void page_show_result_code(std::string_view code);
-// The text pasted into the «Проверить коды» dialog.
-std::string page_pasted_codes();

@@ -19,7 +19,8 @@ after(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
-const run = (args, input) => execFileSync(program, args, { encoding: 'utf8', input });
+const run = (args, input) =>
+  execFileSync(program, args, { encoding: 'utf8', input, maxBuffer: 64 << 20 });
 const [, variant, , , , , answer] = run(['--class', '4821', '--answer-key', '7', '--csv'])
   .trim().split('\n')[1].split(',');
 const to_brief = 'Space wait:3.5 Down Enter wait:1';
@@ -149,6 +150,7 @@ test('Учителю gives the class link, its cards by number and the table of 
     assert.equal(await codes.getByLabel('Код класса').inputValue(), '4821');
     await codes.getByLabel('Ответы учеников').fill(chat);
     await codes.getByRole('button', { name: 'Проверить' }).click();
+    await page.waitForFunction(() => /Кодов/.test(document.querySelector('#codes-dialog .status').textContent));
     assert.equal(await codes.locator('pre').textContent(), run(['--read-codes', '4821', '-'], chat));
     assert.match(await codes.getByRole('status').textContent(), /Кодов: 2/);
     await codes.getByRole('button', { name: 'Скачать CSV' }).click();
@@ -160,6 +162,75 @@ test('Учителю gives the class link, its cards by number and the table of 
     await codes.getByRole('button', { name: 'Закрыть' }).click();
     // The lesson went on untouched.
     assert.equal(await page.title(), 'Баллистика');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// A school's worth of codes and more, a long chat without one, and a paste beyond what the program
+// reads: the page reads them between the lesson's frames, which go on meanwhile, into the table
+// the program prints, or says the paste is too long.
+test('a paste of 40,000 codes or of 11 MB is read between frames, a longer one refused', async () => {
+  const alphabet = '0123456789ABCDEFGHJKMNPQRSTVWXYZ';
+  let seed = 1;
+  const random = (n) => {
+    seed ^= seed << 13; seed ^= seed >>> 17; seed ^= seed << 5;
+    return (seed >>> 0) % n;
+  };
+  const made = () => Array.from({ length: 10 }, () => alphabet[random(32)]).join('')
+    .replace(/^(....)(....)/, '$1-$2-');
+  const lines = [];
+  for (let i = 0; i < 40000; ++i) lines.push(`[14:${String(i % 60).padStart(2, '0')}] Ученик ${i % 99 + 1}: ${made()}`);
+  const codes_chat = lines.join('\n') + '\n';
+  const line = 'Маша: а я не поняла, какая скорость нужна? Пётр Иванович, повторите!\n';
+  const words = line.repeat(Math.ceil(11e6 / Buffer.byteLength(line)));
+  const { page, context, errors } = await open_page(browser);
+  try {
+    await page.click('#teacher');
+    await page.getByRole('dialog', { name: 'Учителю' }).getByRole('button', { name: 'Проверить коды' }).click();
+    const codes = page.getByRole('dialog', { name: 'Проверить коды' });
+    await codes.getByLabel('Код класса').fill('4821');
+    // The frames the browser paints and the pictures the lesson shows while the paste is read.
+    // The paste is laid out in its box first, as it is when the teacher pastes it: that is the
+    // browser's work, not the reading's.
+    const read = (text) => page.evaluate((text) => new Promise((pasted) => {
+      document.getElementById('codes-text').value = text;
+      requestAnimationFrame(() => requestAnimationFrame(pasted));
+    }).then(() => new Promise((resolve) => {
+      const status = document.querySelector('#codes-dialog .status');
+      const message = document.querySelector('#codes-dialog .message');
+      let frames = 0, reading = true;
+      const count = () => { if (reading) { ++frames; requestAnimationFrame(count); } };
+      requestAnimationFrame(count);
+      const pictures = shown.count;
+      const seen = new MutationObserver(() => {
+        if (!/Кодов|нет кодов/.test(status.textContent) && !message.textContent) return;
+        reading = false;
+        seen.disconnect();
+        resolve({ frames, pictures: shown.count - pictures, status: status.textContent,
+          message: message.textContent, table: document.getElementById('codes-table').textContent,
+          memory: HEAPU8.buffer.byteLength });
+      });
+      seen.observe(document.getElementById('codes-dialog'), { childList: true, subtree: true, characterData: true });
+      document.querySelector('#codes-dialog button[value=read]').click();
+    })), text);
+    const many = await read(codes_chat);
+    assert.equal(many.status, 'Кодов: 40000.');
+    assert.equal(many.table, run(['--read-codes', '4821', '-'], codes_chat));
+    // Read at once, the page would paint one frame after the whole reading.
+    assert.ok(many.frames >= 3, JSON.stringify({ frames: many.frames }));
+    const long = await read(words);
+    assert.equal(long.status, 'В тексте нет кодов.');
+    assert.ok(long.frames >= 3, JSON.stringify({ frames: long.frames }));
+    console.log(`40,000 codes: ${many.frames} frames, ${many.pictures} pictures; ` +
+      `11 MB: ${long.frames} frames, ${long.pictures} pictures; memory ${long.memory >> 20} MiB`);
+    const refused = await read(words + words);
+    assert.equal(refused.message, 'Текст длиннее 16 МБ: вставьте его частями.');
+    assert.equal(await codes.locator('pre').isHidden(), true);
+    // The dialog and the lesson answer still.
+    await codes.getByRole('button', { name: 'Закрыть' }).click();
+    await play(page, 'Space', 0.5);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
