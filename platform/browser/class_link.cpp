@@ -2,10 +2,13 @@
 
 #include <emscripten.h>
 
+// The part's length in UTF-8, and the part itself where it fits in `size` bytes.
 EM_JS(int, page_class_link_part, (int part, char* text, int size), {
     var value = ballistics_class.link()[part];
     if (value == null) return -1;
-    return stringToUTF8(value, text, size);
+    var length = lengthBytesUTF8(value);
+    if (length < size) stringToUTF8(value, text, size);
+    return length;
 });
 EM_JS(int, page_take_class_link_change, (), { return ballistics_class.take_change() ? 1 : 0; });
 EM_JS(void, page_class_started, (const char* title, int size, int class_work),
@@ -15,13 +18,20 @@ EM_JS(void, page_class_code, (const char* code, int size),
 
 namespace {
 
-// A part of the address (0 the class code, 1 the pupil's number), cut at a length no good one
-// comes near; nothing when the address does not give it.
+// A part of the address (0 the class code, 1 the pupil's number), whole, to be checked as the
+// command line's value is: leading zeros and all. One longer than any good one comes near is
+// refused as it stands, not cut into a good one. Nothing when the address does not give it.
+constexpr int longest_part = 1024;
+
 bool link_part(int part, std::string& text) {
-    text.assign(64, '\0');
+    text.assign(longest_part + 1, '\0');
     const int length = page_class_link_part(part, text.data(), int(text.size()));
     if (length < 0) return false;
-    text.resize(std::size_t(length));
+    // Past the bound, a mark that is no number stands for it.
+    if (length > longest_part)
+        text = "…";
+    else
+        text.resize(std::size_t(length));
     return true;
 }
 

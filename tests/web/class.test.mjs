@@ -80,7 +80,10 @@ test('a link\'s bad number or code gets the red message and the prompt again', a
   for (const [hash, refusal, keys] of [
     ['#class=4821&pupil=100', 'Такого номера нет', '"7" Enter'],
     ['#class=48&pupil=7', 'Такого кода нет', '"4821" Enter "7" Enter'],
-    ['#class=4821&pupil=7%', 'Такого номера нет', '"7" Enter']]) {
+    ['#class=4821&pupil=7%', 'Такого номера нет', '"7" Enter'],
+    // A value is checked whole, not cut to a length first.
+    [`#class=${'0'.repeat(59)}4821xyz&pupil=7`, 'Такого кода нет', '"4821" Enter'],
+    [`#class=4821&pupil=${'0'.repeat(2000)}7`, 'Такого номера нет', '"7" Enter']]) {
     const { page, context, errors } = await open_page(browser, {}, hash);
     try {
       await play(page, '', 0.5);
@@ -92,8 +95,9 @@ test('a link\'s bad number or code gets the red message and the prompt again', a
       await context.close();
     }
   }
-  // A good number in the link skips the prompt; a link followed on the open page starts again.
-  const { page, context } = await open_page(browser, {}, '#class=4821&pupil=7');
+  // A good number in the link skips the prompt, with as many leading zeros as --class and
+  // --pupil take; a link followed on the open page starts again.
+  const { page, context } = await open_page(browser, {}, `#class=${'0'.repeat(100)}4821&pupil=007`);
   try {
     await play(page, to_brief);
     assert.ok(await reader_has(page, `№ 7 · вариант ${variant}`));
