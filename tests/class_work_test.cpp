@@ -92,23 +92,28 @@ TEST_F(pupil_of_class, gets_the_code_on_the_closing_screen_without_a_hit) {
 
 TEST(class_prompts, take_a_number_or_a_code_and_refuse_the_rest) {
     int got = -1;
-    ASSERT_FALSE(run_scripted([&] { got = ask_for_pupil(class_code); }, "\"100\" Enter"));
+    ASSERT_FALSE(run_scripted([&] { got = ask_for_pupil(class_code); }, "\"0\" Enter"));
     EXPECT_EQ(text_row(14), std::string(30, ' ') + "Номер в журнале:");
     EXPECT_EQ(text_row(16), std::string(19, ' ') + "Такого номера нет: нужен номер от 1 до 99");
     EXPECT_EQ(text_row(18), std::string(34, ' ') + "Класс 4821");
     expect_matches_golden("pupil_prompt_refused", the_display().pixels);
     const struct {
         bool class_code;
-        const char* keys;
+        std::string keys;
         int got;
     } cases[] = {
         {false, "\"7\" Enter", 7},
         {false, "Enter \"0\" Enter \"07\" Enter", 7},
-        {false, "\"1.5\" Enter \"-3\" Enter \" 99 \" Enter", 99},
+        {false, "\"1.5\" Enter \"-3\" Enter \"99\" Enter", 99},
+        {false, "\" 7\" Enter", 7},
         {true, "Enter", 0},
         {true, "\"4821\" Enter", 4821},
-        {true, "\"0482\" Enter \"482\" Enter \"1234567\" Enter \"48 21\" Enter \"999999\" Enter",
-         999999},
+        {true, "\"0482\" Enter \"482\" Enter \"48 21\" Enter \"999999\" Enter", 999999},
+        // A field takes as many characters as its value can have: the rest are not typed.
+        {true, "\"1234567\" Enter", 123456},
+        {true, "\"4821" + std::string(300, '7') + "\" Enter", 482177},
+        {false, "\"100\" Enter", 10},
+        {false, "\"0" + std::string(300, '5') + "\" Enter", 5},
     };
     for (const auto& c : cases) {
         got = -1;
@@ -117,6 +122,11 @@ TEST(class_prompts, take_a_number_or_a_code_and_refuse_the_rest) {
             << c.keys;
         EXPECT_EQ(got, c.got) << c.keys;
     }
+    // A long entry stays in its row, off the refusal's.
+    ASSERT_FALSE(
+        run_scripted([&] { got = ask_for_class_code(); }, "\"" + std::string(300, '7') + "\""));
+    EXPECT_EQ(text_row(14), std::string(30, ' ') + "Код класса: 777777");
+    EXPECT_EQ(text_row(15), "");
     ASSERT_FALSE(run_scripted([&] { got = ask_for_class_code(true); }, ""));
     EXPECT_EQ(text_row(16), std::string(21, ' ') + "Такого кода нет: нужно от 4 до 6 цифр");
 }

@@ -55,4 +55,3 @@ void page_lesson_started(std::string_view title, bool class_work) {
 void page_show_result_code(std::string_view code) {
     page_class_code(code.data(), int(code.size()));
 }
-
