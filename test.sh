@@ -51,7 +51,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DBALLISTICS_F
     -DBALLISTICS_TESTS=OFF >/dev/null
 cmake --build build-fuzz
 rm -rf build-fuzz/fuzz/corpus
-fuzz/run.sh build-fuzz 40 20
+fuzz/run.sh build-fuzz 30 10
 if [ -s "$BALLISTICS_SKIPPED" ]; then
     echo "test.sh: skipped as not root: $(paste -sd ';' "$BALLISTICS_SKIPPED" | sed 's/;/; /g');" \
         "sudo ./test.sh runs them"

@@ -210,6 +210,13 @@ std::string code_reader::table(key_format format) {
     return out;
 }
 
+std::vector<pupil_result> code_reader::results() const {
+    std::vector<pupil_result> read;
+    for (const row& r : rows)
+        if (r.result) read.push_back(*r.result);
+    return read;
+}
+
 std::string read_codes(int class_code, std::string_view text, key_format format) {
     code_reader reader(class_code);
     reader.read(text);

@@ -37,6 +37,9 @@ class code_reader {
     // first_speed,answer,minutes,note.
     std::string table(key_format format);
 
+    // The codes read so far that read, in the order pasted, each once.
+    std::vector<pupil_result> results() const;
+
   private:
     // A character that may be one of a code's: its place in the alphabet, or -1 for a letter or
     // digit the alphabet lacks; its UTF-8 as written.
