@@ -242,26 +242,26 @@ var ballistics_class = (function () {
     var code = class_code(codes_class.value);
     if (!code) return say(codes_dialog, bad_code);
     var text = codes_text.value;
-    // Each UTF-16 unit of the text is one byte of UTF-8 at least.
-    if (text.length > longest_paste) return say(codes_dialog, too_long);
-    say(codes_dialog, '');
     var read = button(codes_dialog, 'read');
-    read.disabled = true;
     button(codes_dialog, 'csv').disabled = true;
     csv_of = null;
     table.hidden = true;
     table.textContent = '';
+    status.textContent = '';
+    // Each UTF-16 unit of the text is one byte of UTF-8 at least.
+    if (text.length > longest_paste) return say(codes_dialog, too_long);
+    say(codes_dialog, '');
+    read.disabled = true;
     status.textContent = 'Читаю коды…';
     read_codes(code, text, function (got) {
       read.disabled = false;
-      if (got === null) {
-        status.textContent = '';
-        return say(codes_dialog, too_long);
-      }
+      status.textContent = '';
+      if (got === null) return say(codes_dialog, too_long);
       var lines = got.split('\n'), rows = lines.length - 2;
       // A table longer than any school's would take the page seconds to lay out: its first
       // rows are shown, and the CSV has them all.
-      table.textContent = rows > most_shown_rows ? lines.slice(0, most_shown_rows + 1).join('\n') + '\n' : got;
+      table.textContent = rows <= most_shown_rows ? got
+        : lines.slice(0, most_shown_rows + 1).join('\n') + '\n';
       table.hidden = false;
       status.textContent = !rows ? 'В тексте нет кодов.' : 'Кодов: ' + rows + '.' +
         (rows > most_shown_rows ? ' В таблице первые ' + most_shown_rows + ', все — в CSV.' : '');
@@ -276,7 +276,8 @@ var ballistics_class = (function () {
       'ballistics-codes-' + csv_of + '.csv');
   });
   codes_class.addEventListener('input', function () {
-    button(codes_dialog, 'csv').disabled = reading !== null || class_code(codes_class.value) !== csv_of;
+    button(codes_dialog, 'csv').disabled =
+      reading !== null || class_code(codes_class.value) !== csv_of;
   });
 
   ballistics_page.on_button('teacher', function () { show_dialog(teacher_dialog); });

@@ -204,6 +204,7 @@ test('a paste of 40,000 codes or of 11 MB is read between frames, a longer one r
     }).then(() => new Promise((resolve) => {
       const status = document.querySelector('#codes-dialog .status');
       const message = document.querySelector('#codes-dialog .message');
+      status.textContent = message.textContent = '';
       let frames = 0, reading = true;
       const count = () => { if (reading) { ++frames; requestAnimationFrame(count); } };
       requestAnimationFrame(count);
@@ -229,9 +230,14 @@ test('a paste of 40,000 codes or of 11 MB is read between frames, a longer one r
     assert.ok(long.frames >= 3, JSON.stringify({ frames: long.frames }));
     console.log(`40,000 codes: ${many.frames} frames, ${many.pictures} pictures; ` +
       `11 MB: ${long.frames} frames, ${long.pictures} pictures; memory ${long.memory >> 20} MiB`);
-    const refused = await read(words + words);
-    assert.equal(refused.message, 'Текст длиннее 16 МБ: вставьте его частями.');
-    assert.equal(await codes.locator('pre').isHidden(), true);
+    // Too long in UTF-8, and too long in characters already.
+    for (const text of [words + words, 'x'.repeat(17 << 20)]) {
+      const refused = await read(text);
+      assert.equal(refused.message, 'Текст длиннее 16 МБ: вставьте его частями.');
+      assert.equal(refused.status, '');
+      assert.equal(await codes.locator('pre').isHidden(), true);
+      await read('');
+    }
     // The dialog and the lesson answer still.
     await codes.getByRole('button', { name: 'Закрыть' }).click();
     await play(page, 'Space', 0.5);
