@@ -82,14 +82,38 @@ void code_reader::read(std::string_view piece) {
 void code_reader::take_character(char32_t c, std::string_view written) {
     const kind k = kind_of(c);
     if (k == kind::invisible) return;
+    const bool letter = k == kind::code || k == kind::word;
+    if (in_group && k != kind::code) {
+        in_group = false;
+        // Followed by a letter, the group is a word's.
+        if (k == kind::word)
+            group_count = 0;
+        else
+            take_near_miss();
+    }
     if (k == kind::separator) {
         gap = true;
         after_word = false;
         return;
     }
-    const bool letter = k == kind::code || k == kind::word;
+    if (k != kind::code) group_count = 0;
     if (held_count == std::size(held)) take_held(letter && !gap);
     if (k == kind::code) {
+        if (!in_group) {
+            // Joined to the group before by a separator alone, or the start of a new run.
+            if (!gap) group_count = 0;
+            if (group_count == std::size(groups)) {
+                std::copy(groups + 1, groups + group_count, groups);
+                --group_count;
+            }
+            groups[group_count++] = {0, false, false, gap || !after_word, taken, {}};
+            in_group = true;
+        }
+        code_group& g = groups[group_count - 1];
+        ++g.size;
+        g.digit = g.digit || (c >= U'0' && c <= U'9');
+        g.latin = g.latin || c < 0x80;
+        if (g.size <= 5) g.written += written;
         if (held_count == std::size(held)) {
             // Not a code from the first held character: perhaps from the next.
             std::copy(held + 1, held + held_count, held);
@@ -136,7 +160,24 @@ bool code_reader::take_held(bool touched_after) {
         return false;
     add(whole ? spelling : shown, got, shown);
     held_count = 0;
+    ++taken;
     return true;
+}
+
+void code_reader::take_near_miss() {
+    if (group_count != std::size(groups)) return;
+    const code_group &a = groups[0], &b = groups[1], &c = groups[2];
+    const auto near = [](std::size_t size, std::size_t want) {
+        return size + 1 >= want && size <= want + 1;
+    };
+    // The code's own shape is the windows' to read; so is a code read inside these groups.
+    if (!a.apart_before || a.taken_before != taken || !near(a.size, 4) || !near(b.size, 4) ||
+        !near(c.size, 2) || a.size + b.size + c.size < 9 || a.size + b.size + c.size > 11 ||
+        (a.size == 4 && b.size == 4 && c.size == 2) || !(a.digit || b.digit || c.digit))
+        return;
+    const std::string shown = a.written + "-" + b.written + "-" + c.written;
+    add(shown, {code_reading::typo, {}}, shown);
+    group_count = 0;
 }
 
 void code_reader::add(const std::string& spelling, const decoded_result& got,

@@ -20,8 +20,9 @@
 // inside a group too. Ten such characters read wherever they stand, glued to a word or to other
 // letters and digits, when their check and their class say they are a code; ten that do not read
 // are noted only when they stand apart from other letters and digits and look like a code: with
-// their groups apart or a digit among them, and not written in Cyrillic letters alone. Bytes
-// that are not UTF-8 are no characters.
+// their groups apart or a digit among them, and not written in Cyrillic letters alone. So are
+// three groups apart with a digit among them that are a code's with one character missing or
+// one too many. Bytes that are not UTF-8 are no characters.
 class code_reader {
   public:
     explicit code_reader(int class_code) : class_code(class_code) {}
@@ -61,6 +62,9 @@ class code_reader {
     // whether a letter or digit follows them directly.
     bool take_held(bool touched_after);
     void add(const std::string& spelling, const decoded_result& got, const std::string& shown);
+    // Notes the last three groups of letters and digits when they stand apart and are a code's
+    // with a character missing or one too many, as 4-4-1 or 4-5-2, and no code read in them.
+    void take_near_miss();
 
     int class_code;
     // The last ten characters that may start a code, and whether a letter or digit stands
@@ -72,6 +76,20 @@ class code_reader {
     // was a letter or a digit.
     bool gap = false;
     bool after_word = false;
+
+    // The last groups of letters and digits joined by separators, the last one still open
+    // while `in_group`; and how many codes were taken, read or noted.
+    struct code_group {
+        std::size_t size;
+        bool digit, latin;
+        bool apart_before; // no letter or digit directly before it
+        std::size_t taken_before;
+        std::string written; // as long as a group of a code with one too many
+    };
+    code_group groups[3];
+    std::size_t group_count = 0;
+    bool in_group = false;
+    std::size_t taken = 0;
 
     std::vector<row> rows;
     std::unordered_set<std::string> seen;

@@ -263,6 +263,13 @@ TEST(read_codes, notes_what_looks_like_a_code_and_reads_no_broken_bytes_as_one) 
         {"(" + other.substr(0, 4) + " " + other.substr(5) + ")",
          ",,,,,,,\"код другого класса: " + other + "\"\n"},
         {"\xD0" + typo + "\xE2\x80", ",,,,,,,\"опечатка в коде " + typo + "\"\n"},
+        // A character missing or one too many, the groups apart.
+        {"мой код " + typo.substr(0, 11) + ", вот",
+         ",,,,,,,\"опечатка в коде " + typo.substr(0, 11) + "\"\n"},
+        {"(" + typo + "Z)", ",,,,,,,\"опечатка в коде " + typo + "Z\"\n"},
+        {"1" + typo.substr(0, 4) + " " + typo.substr(5),
+         ",,,,,,,\"опечатка в коде 1" + typo + "\"\n"},
+        {"тел. 8 912 345-67-89", ""},
         // Glued to a word, ten letters that do not read are a word's.
         {"код" + typo, ""},
         {stray, ""},
