@@ -36,11 +36,13 @@ std::vector<std::string_view> lines_of(std::string_view text) {
     return lines;
 }
 
-// A row's note in CSV is its last field, in quotes; the table's row ends with it.
-void check_same_rows(std::string_view table, std::string_view csv) {
+// Both have a heading, then a line a row; the table says so when there is none. A row's note in
+// CSV is its last field, in quotes; the table's row ends with it.
+void check_same_rows(std::string_view table, std::string_view csv, std::size_t count) {
     const auto rows = lines_of(table), csv_rows = lines_of(csv);
-    if (rows.size() != csv_rows.size() || rows.empty()) __builtin_trap();
-    for (std::size_t i = 1; i < rows.size(); ++i) {
+    if (csv_rows.size() != 1 + count || rows.size() != 1 + std::max<std::size_t>(count, 1))
+        __builtin_trap();
+    for (std::size_t i = 1; i <= count; ++i) {
         const std::string_view line = csv_rows[i];
         if (!line.ends_with('"')) continue;
         const std::size_t open = line.find('"');
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string csv = whole.table(key_format::csv);
     check_utf8(table);
     check_utf8(csv);
-    check_same_rows(table, csv);
+    check_same_rows(table, csv, whole.row_count());
 
     // Cut between two characters, as the page cuts a paste.
     std::size_t cut = std::min(text.size(), std::size_t(byte(2) << 8 | byte(3)));

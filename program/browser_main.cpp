@@ -126,7 +126,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_class_cards_page(int clas
                                                                         int last) {
     static std::string text;
     std::string error;
-    const auto range = checked_variant_range(first, last, error, range_of::pupils);
+    const auto range = checked_variant_range(first, last, error, 1, range_of::pupils);
     if (class_code < first_class_code || class_code > last_class_code)
         text = "a class code is a number from 1000 to 999999";
     else
@@ -136,7 +136,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_class_cards_page(int clas
 
 // The codes pasted into the «Проверить коды» dialog, read as --read-codes reads them, piece by
 // piece between the page's frames: a new reading for the class, a place for the next piece's
-// UTF-8 (cut between two characters) and its reading, then the table, or CSV, of all read.
+// UTF-8 (cut between two characters) and its reading, then the table, or CSV, of all read and
+// the number of its rows.
 namespace {
 std::optional<code_reader> page_codes;
 std::string page_codes_piece;
@@ -151,6 +152,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* ballistics_codes_piece(int size) {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void ballistics_codes_read(int size) {
     page_codes->read(std::string_view(page_codes_piece).substr(0, std::size_t(size)));
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int ballistics_codes_rows() {
+    return int(page_codes->row_count());
 }
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_codes_table(int csv) {
     static std::string text;

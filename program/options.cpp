@@ -7,6 +7,7 @@
 #include "teacher/pasted_text.h"
 #include "teacher/pupil_ids.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -117,9 +118,9 @@ bool read_range(std::optional<variant_range>& range, const char*& text, const ch
     return true;
 }
 bool check_range(std::optional<variant_range>& range, const char* option, const char* text,
-                 range_of numbers, std::string& error) {
+                 int lowest, range_of numbers, std::string& error) {
     if (!text) return true;
-    range = parse_variant_range(text, error, numbers);
+    range = parse_variant_range(text, error, numbers == range_of::pupils ? 1 : lowest, numbers);
     if (!range) error = std::string(option) + " " + quoted(text) + ": " + error;
     return range.has_value();
 }
@@ -293,7 +294,8 @@ const char* const usage_text =
     "  --screenshot FILE  write the last screen as a 640 x 350 PNG\n"
     "  --picture FILE     write the last screen at 4:3, 1280 x 960, as F12 saves it\n"
     "  --dump-text        print the text on the last screen\n"
-    "  --answer-key 1-30  print the variants' data, answers and the speeds that hit\n"
+    "  --answer-key 1-30  print the variants' data, answers and the speeds that hit (0 is the\n"
+    "                     book's problem)\n"
     "  --answer-key-for IDS.txt\n"
     "                     print each pupil's variant and its key for a list of ids, one a line\n"
     "  --read-codes CODE FILE\n"
@@ -353,8 +355,9 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
     }
     options& o = r.o;
     const range_of numbers = o.class_code ? range_of::pupils : range_of::variants;
-    if (!check_range(o.answer_key, "--answer-key", r.answer_key_range, numbers, error) ||
-        !check_range(o.cards, "--cards", r.cards_range, numbers, error))
+    // The key has a row for the book's problem too, as variant 0.
+    if (!check_range(o.answer_key, "--answer-key", r.answer_key_range, 0, numbers, error) ||
+        !check_range(o.cards, "--cards", r.cards_range, 1, numbers, error))
         return std::nullopt;
     if (bool(o.answer_key) + bool(o.pupil_ids) + bool(o.cards) + bool(o.codes_text) > 1) {
         error = "--answer-key, --answer-key-for, --cards and --read-codes are separate runs of the "
@@ -417,6 +420,11 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
         }
     }
     // A chat's export of a whole term fits many times over.
+    if (r.codes_file && read_file == read_text_file && std::strcmp(r.codes_file, "-") == 0 &&
+        standard_input_is_terminal())
+        std::fputs("ballistics: paste the text with the codes, then press Ctrl+D at the start of a "
+                   "line\n",
+                   stderr);
     if (r.codes_file) {
         std::string bytes;
         if (!read_file("--read-codes", r.codes_file, 16 << 20, bytes, error)) return std::nullopt;

@@ -212,6 +212,8 @@ std::string code_reader::table(key_format format) {
     std::string out =
         csv ? "pupil,variant,hit,shots,first_speed,answer,minutes,note\n"
             : " №  вариант  попал  выстрелов  первая скорость  ответ  минут  замечание\n";
+    // A table under its heading alone would leave the teacher wondering whether anything was read.
+    if (rows.empty() && !csv) out += "кодов не найдено\n";
     // Room for every row at once: growing by doubling would hold the old text and the new
     // together, which for a million rows is most of a page's memory.
     out.reserve(out.size() + rows.size() * (csv ? 72 : 128));

@@ -40,6 +40,8 @@ class code_reader {
 
     // The codes read so far that read, in the order pasted, each once.
     std::vector<pupil_result> results() const;
+    // The table's rows so far.
+    std::size_t row_count() const { return rows.size(); }
 
   private:
     // A character that may be one of a code's: its place in the alphabet, or -1 for a letter or

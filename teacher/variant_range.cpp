@@ -22,12 +22,13 @@ std::optional<int> parse_variant_number(std::string_view text) {
 }
 
 std::optional<variant_range> checked_variant_range(int first, int last, std::string& error,
-                                                   range_of numbers) {
+                                                   int lowest, range_of numbers) {
     static_assert(last_pupil == last_variant, "the pupils' ranges are read as the variants'");
     const bool pupils = numbers == range_of::pupils;
-    if (first < 1 || last > last_variant) {
+    if (first < lowest || last > last_variant) {
         error = std::string(pupils ? "pupils" : "variants") + " are numbered 1 to " +
                 std::to_string(last_variant);
+        if (lowest == 0) error += ", and 0 is the book's problem";
         return std::nullopt;
     }
     if (first > last) {
@@ -39,7 +40,7 @@ std::optional<variant_range> checked_variant_range(int first, int last, std::str
 }
 
 std::optional<variant_range> parse_variant_range(std::string_view text, std::string& error,
-                                                 range_of numbers) {
+                                                 int lowest, range_of numbers) {
     const auto dash = text.find('-');
     const auto first = whole_number(text.substr(0, dash), last_variant);
     const auto last =
@@ -49,5 +50,5 @@ std::optional<variant_range> parse_variant_range(std::string_view text, std::str
                 " is a number or two joined by a dash, such as 1-30";
         return std::nullopt;
     }
-    return checked_variant_range(*first, *last, error, numbers);
+    return checked_variant_range(*first, *last, error, lowest, numbers);
 }

@@ -257,7 +257,7 @@ var ballistics_class = (function () {
       read.disabled = false;
       status.textContent = '';
       if (got === null) return say(codes_dialog, too_long);
-      var lines = got.split('\n'), rows = lines.length - 2;
+      var lines = got.split('\n'), rows = _ballistics_codes_rows();
       // A table longer than any school's would take the page seconds to lay out: its first
       // rows are shown, and the CSV has them all.
       table.textContent = rows <= most_shown_rows ? got
