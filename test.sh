@@ -59,4 +59,4 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DBALLISTICS_FUZZ
     -DBALLISTICS_TESTS=OFF >/dev/null
 cmake --build build-fuzz
 rm -rf build-fuzz/fuzz/corpus
-fuzz/run.sh build-fuzz 40 20
+fuzz/run.sh build-fuzz 30 10

@@ -1,7 +1,8 @@
 #!/bin/sh
 # A long fuzzing campaign: builds the fuzz targets with clang and runs the lesson for MINUTES and
-# the parsers for a quarter of that, on JOBS processes each (all cores unless given). Inputs that
-# add coverage stay in build-fuzz/fuzz/campaign/ for the next campaign.
+# each of the readers' targets (the parsers, the codes, the class prompts) for a quarter of
+# that, on JOBS processes each (all cores unless given). Inputs that add coverage stay in
+# build-fuzz/fuzz/campaign/ for the next campaign.
 #
 #   bench/fuzz_campaign.sh [MINUTES] [JOBS]
 set -eu

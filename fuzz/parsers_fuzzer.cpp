@@ -32,21 +32,31 @@ void check_script(std::string_view text) {
     }
 }
 
-// The input split at NUL bytes is the command line. A script file would be read from the disk
-// or from the fuzzer's own standard input, so --keys-file is given as --keys.
+// A file the command line names is never read, standard input neither: its text is its name,
+// so that the readers of scripts, lists of ids and pasted codes still see what the input gives.
+bool name_as_text(const char* option, const char* path, std::size_t longest, std::string& text,
+                  std::string& error) {
+    text = path;
+    if (text.size() > longest) {
+        error = std::string(option) + ": longer than " + std::to_string(longest >> 20) + " MiB";
+        return false;
+    }
+    return true;
+}
+
+// The input split at NUL bytes is the command line.
 void check_options(std::string_view text) {
     std::vector<std::string> words = {"ballistics"};
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find('\0', start);
         words.emplace_back(text.substr(start, end - start));
-        if (words.back() == "--keys-file") words.back() = "--keys";
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
     std::vector<const char*> argv;
     for (const auto& w : words) argv.push_back(w.c_str());
     std::string error;
-    const auto o = parse_options(int(argv.size()), argv.data(), error);
+    const auto o = parse_options(int(argv.size()), argv.data(), error, name_as_text);
     if (!o) return check_message(error);
     if (o->keys.length + o->settle > longest_run_seconds) __builtin_trap();
 }

@@ -1,22 +1,23 @@
 #!/bin/sh
-# Runs each fuzz target of a fuzz build for the given number of seconds, from the seeds in
+# Runs each fuzz target of a fuzz build for the given number of seconds (the lesson's, then each
+# of the readers' targets: the parsers, the codes, the class prompts), from the seeds in
 # fuzz/seeds and the inputs kept in CORPUS (BUILD/fuzz/corpus unless given), and fails on any
 # crash, sanitizer report, leak or time-out. A finding is left in BUILD/fuzz/findings/.
 #
-#   [CORPUS=FOLDER] fuzz/run.sh BUILD LESSON_SECONDS PARSERS_SECONDS [libFuzzer options]
+#   [CORPUS=FOLDER] fuzz/run.sh BUILD LESSON_SECONDS READERS_SECONDS [libFuzzer options]
 set -eu
 if [ $# -lt 3 ] || [ ! -x "$1/fuzz/lesson_fuzzer" ]; then
-    echo "usage: $0 BUILD LESSON_SECONDS PARSERS_SECONDS (BUILD configured with -DBALLISTICS_FUZZ=ON)" >&2
+    echo "usage: $0 BUILD LESSON_SECONDS READERS_SECONDS (BUILD configured with -DBALLISTICS_FUZZ=ON)" >&2
     exit 2
 fi
 build=$1
 lesson_seconds=$2
-parsers_seconds=$3
+readers_seconds=$3
 shift 3
 seeds=$(dirname "$0")/seeds
-for target in lesson parsers; do
-    seconds=$lesson_seconds
-    [ "$target" = parsers ] && seconds=$parsers_seconds
+for target in lesson parsers codes class_prompts; do
+    seconds=$readers_seconds
+    [ "$target" = lesson ] && seconds=$lesson_seconds
     corpus=${CORPUS:-$build/fuzz/corpus}/$target
     mkdir -p "$corpus" "$build/fuzz/findings"
     echo "fuzzing $target for $seconds s"

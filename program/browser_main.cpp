@@ -20,7 +20,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -126,7 +128,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_class_cards_page(int clas
                                                                         int last) {
     static std::string text;
     std::string error;
-    const auto range = checked_variant_range(first, last, error);
+    const auto range = checked_variant_range(first, last, error, 1, range_of::pupils);
     if (class_code < first_class_code || class_code > last_class_code)
         text = "a class code is a number from 1000 to 999999";
     else
@@ -134,22 +136,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_class_cards_page(int clas
     return text.c_str();
 }
 
+// The codes pasted into the «Проверить коды» dialog, read as --read-codes reads them, piece by
+// piece between the page's frames: a new reading for the class, a place for the next piece's
+// UTF-8 (cut between two characters) and its reading, then the number of the table's rows, the
+// table of all read as HTML, and the same rows as CSV for the file «Скачать CSV» saves, with the
+// mark a spreadsheet knows UTF-8 by.
 namespace {
-
-// The CSV of the codes last read into the dialog's table, for «Скачать CSV».
+std::optional<code_reader> page_codes;
+std::string page_codes_piece;
 std::string codes_csv;
-
 } // namespace
 
-// The table of the codes pasted into the «Проверить коды» dialog, as --read-codes gives it, and
-// the same rows as CSV for the file «Скачать CSV» saves, with the mark a spreadsheet knows
-// UTF-8 by.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_read_codes(int class_code) {
-    static std::string table;
-    const std::string pasted = page_pasted_codes();
-    table = read_codes_html(class_code, pasted);
-    codes_csv = std::string(csv_byte_order_mark) + read_codes(class_code, pasted, key_format::csv);
-    return table.c_str();
+extern "C" EMSCRIPTEN_KEEPALIVE void ballistics_codes_start(int class_code) {
+    page_codes.emplace(class_code);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE char* ballistics_codes_piece(int size) {
+    page_codes_piece.resize(std::size_t(size));
+    return page_codes_piece.data();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void ballistics_codes_read(int size) {
+    page_codes->read(std::string_view(page_codes_piece).substr(0, std::size_t(size)));
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int ballistics_codes_rows() {
+    return int(page_codes->row_count());
+}
+// The table's first `most_rows` rows, a table longer than any school's taking the page seconds
+// to lay out; the CSV has them all.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_codes_table(int most_rows) {
+    static std::string text;
+    // The last table and CSV go before the next are made, so that two are never held at once.
+    std::string().swap(text);
+    std::string().swap(codes_csv);
+    text = page_codes->html(std::size_t(most_rows < 0 ? 0 : most_rows));
+    codes_csv = std::string(csv_byte_order_mark) + page_codes->table(key_format::csv);
+    return text.c_str();
 }
 // Its bytes as they are: a text decoder would drop the mark.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_codes_csv() {

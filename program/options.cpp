@@ -4,6 +4,7 @@
 #include "platform/printable.h"
 #include "platform/text_file.h"
 #include "teacher/class_code.h"
+#include "teacher/pasted_text.h"
 #include "teacher/pupil_ids.h"
 
 #include <cstdio>
@@ -14,10 +15,18 @@
 
 namespace {
 
+// "--read-codes standard input" or "--read-codes \"chat.txt\"", before the reason a file's text is
+// refused for.
+std::string file_named(const char* option, const char* path) {
+    return std::string(option) + " " +
+           (std::strcmp(path, "-") == 0 ? std::string("standard input") : quoted(path));
+}
+
 // Reads a script file whole, or standard input for "-". A script longer than any lesson needs is
 // refused rather than read until memory runs out.
-bool read_script_file(const char* path, std::string& text, std::string& error) {
-    if (!read_text_file("--keys-file", path, 1 << 20, text, error)) return false;
+bool read_script_file(file_reader read_file, const char* path, std::string& text,
+                      std::string& error) {
+    if (!read_file("--keys-file", path, 1 << 20, text, error)) return false;
     // The invisible mark Windows' Notepad puts at the start of a UTF-8 file.
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return true;
@@ -26,6 +35,7 @@ bool read_script_file(const char* path, std::string& text, std::string& error) {
 // The options read so far, and what the readers of later ones need to know of earlier ones.
 struct reading {
     options o;
+    file_reader read_file;
     bool keys_given = false;
     // The value after the value, for an option that takes two.
     const char* second_value = nullptr;
@@ -36,6 +46,9 @@ struct reading {
     const char* keys_file = nullptr;
     const char* ids_file = nullptr;
     const char* codes_file = nullptr;
+    // The ranges of --answer-key and --cards as written.
+    const char* answer_key_range = nullptr;
+    const char* cards_range = nullptr;
 };
 
 // Reads one option into `r`, given its value (null for an option that takes none); on a mistake
@@ -54,12 +67,11 @@ bool keys_once(reading& r, std::string& error) {
 // Reads a script given on the command line, or from a file (once every option is checked).
 bool read_keys(reading& r, const char* script_text, const char* file, std::string& error) {
     std::string file_text;
-    if (file && !read_script_file(file, file_text, error)) return false;
+    if (file && !read_script_file(r.read_file, file, file_text, error)) return false;
     auto script = parse_key_script(file ? file_text : script_text, error);
     if (!script) {
         std::string source = file ? " " : "";
-        if (file) source += std::strcmp(file, "-") == 0 ? "standard input" : quoted(file);
-        error = std::string(file ? "--keys-file" : "--keys") + source + ": " + error;
+        error = (file ? file_named("--keys-file", file) : std::string("--keys")) + ": " + error;
         return false;
     }
     r.o.keys = std::move(*script);
@@ -98,10 +110,18 @@ bool read_class_code(int& code, const char* option, const char* value, std::stri
     return true;
 }
 
-bool read_range(std::optional<variant_range>& range, const char* option, const char* value,
-                std::string& error, int lowest = 1) {
-    range = parse_variant_range(value, error, lowest);
-    if (!range) error = std::string(option) + " " + quoted(value) + ": " + error;
+// A range is read once the options say whether it is of variants or of a class's pupils;
+// meanwhile the first variant stands for it.
+bool read_range(std::optional<variant_range>& range, const char*& text, const char* value) {
+    range = variant_range{1, 1};
+    text = value;
+    return true;
+}
+bool check_range(std::optional<variant_range>& range, const char* option, const char* text,
+                 int lowest, range_of numbers, std::string& error) {
+    if (!text) return true;
+    range = parse_variant_range(text, error, numbers == range_of::pupils ? 1 : lowest, numbers);
+    if (!range) error = std::string(option) + " " + quoted(text) + ": " + error;
     return range.has_value();
 }
 
@@ -176,9 +196,8 @@ const option_rule rules[] = {
     {"--ask-variant", "", false, needs::anything,
      [](reading& r, const char*, std::string&) { return r.o.ask_variant = true; }},
     {"--answer-key", "", true, needs::no_lesson,
-     [](reading& r, const char* value, std::string& error) {
-         // The key has a row for the book's problem too, as variant 0.
-         return read_range(r.o.answer_key, "--answer-key", value, error, 0);
+     [](reading& r, const char* value, std::string&) {
+         return read_range(r.o.answer_key, r.answer_key_range, value);
      }},
     {"--answer-key-for", "", true, needs::no_lesson,
      [](reading& r, const char* value, std::string& error) {
@@ -194,7 +213,7 @@ const option_rule rules[] = {
      [](reading& r, const char*, std::string&) { return r.o.csv = true; }},
     {"--cards", "", true, needs::no_lesson,
      [](reading& r, const char* value, std::string& error) {
-         return read_range(r.o.cards, "--cards", value, error) &&
+         return read_range(r.o.cards, r.cards_range, value) &&
                 read_file_name(r.o.cards_file, "--cards", r.second_value, r.second_after_dashes,
                                error);
      },
@@ -291,8 +310,10 @@ const char* const usage_text =
     "zeros are allowed (05 is 5). A file name that starts with - goes after --, as in\n"
     "--cards 1-30 -- -cards.html.\n";
 
-std::optional<options> parse_options(int argc, const char* const* argv, std::string& error) {
+std::optional<options> parse_options(int argc, const char* const* argv, std::string& error,
+                                     file_reader read_file) {
     reading r;
+    r.read_file = read_file;
     bool given[std::size(rules)] = {};
     // Whether any option that needs a headless run, or a window, was given.
     bool given_for[int(needs::lesson_or_key) + 1] = {};
@@ -333,6 +354,11 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
         if (!rule->read(r, value, error)) return std::nullopt;
     }
     options& o = r.o;
+    const range_of numbers = o.class_code ? range_of::pupils : range_of::variants;
+    // The key has a row for the book's problem too, as variant 0.
+    if (!check_range(o.answer_key, "--answer-key", r.answer_key_range, 0, numbers, error) ||
+        !check_range(o.cards, "--cards", r.cards_range, 1, numbers, error))
+        return std::nullopt;
     if (bool(o.answer_key) + bool(o.pupil_ids) + bool(o.cards) + bool(o.codes_text) > 1) {
         error = "--answer-key, --answer-key-for, --cards and --read-codes are separate runs of the "
                 "program";
@@ -362,11 +388,6 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
         error = "the class gives each pupil's variant: no --variant or --ask-variant with it";
         return std::nullopt;
     }
-    if (o.class_code && o.answer_key && o.answer_key->first == 0) {
-        error = "--answer-key with --class is of pupils, numbered 1 to " +
-                std::to_string(last_variant) + " in the class list";
-        return std::nullopt;
-    }
     if (o.ask_class && o.class_code) {
         error = "--class and --ask-class: the class is given or asked for, not both";
         return std::nullopt;
@@ -389,15 +410,29 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
     }
     // Only now, with every option checked, is any input read.
     if (r.keys_file && !read_keys(r, nullptr, r.keys_file, error)) return std::nullopt;
-    if (r.ids_file && !(o.pupil_ids = read_pupil_ids(r.ids_file, error))) return std::nullopt;
+    if (r.ids_file) {
+        std::string text;
+        if (!read_file("--answer-key-for", r.ids_file, longest_id_list, text, error))
+            return std::nullopt;
+        if (!(o.pupil_ids = parse_pupil_ids(text, error))) {
+            error = file_named("--answer-key-for", r.ids_file) + ": " + error;
+            return std::nullopt;
+        }
+    }
     // A chat's export of a whole term fits many times over.
-    if (r.codes_file && std::strcmp(r.codes_file, "-") == 0 && standard_input_is_terminal())
+    if (r.codes_file && read_file == read_text_file && std::strcmp(r.codes_file, "-") == 0 &&
+        standard_input_is_terminal())
         std::fputs("ballistics: paste the text with the codes, then press Ctrl+D at the start of a "
                    "line\n",
                    stderr);
-    if (r.codes_file &&
-        !read_text_file("--read-codes", r.codes_file, 16 << 20, *o.codes_text, error))
-        return std::nullopt;
+    if (r.codes_file) {
+        std::string bytes;
+        if (!read_file("--read-codes", r.codes_file, 16 << 20, bytes, error)) return std::nullopt;
+        if (!(o.codes_text = pasted_text(bytes, error))) {
+            error = file_named("--read-codes", r.codes_file) + ": " + error;
+            return std::nullopt;
+        }
+    }
     if (o.keys.length + o.settle > longest_run_seconds) {
         error = "the script's waits and --settle add up to more than 24 hours";
         return std::nullopt;

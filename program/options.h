@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/headless/key_script.h"
+#include "platform/text_file.h"
 #include "teacher/variant_range.h"
 
 #include <optional>
@@ -43,7 +44,11 @@ struct options {
 // many waits of an hour would keep the runner going for hours of real time.
 inline constexpr double longest_run_seconds = 24 * 3600;
 
+// How the files the command line names are read; a fuzzer gives a reader that touches no file.
+using file_reader = decltype(&read_text_file);
+
 // Reads the command line; on a mistake returns nothing with a one-line reason in `error`.
-std::optional<options> parse_options(int argc, const char* const* argv, std::string& error);
+std::optional<options> parse_options(int argc, const char* const* argv, std::string& error,
+                                     file_reader read_file = read_text_file);
 
 extern const char* const usage_text;

@@ -2,15 +2,12 @@
 
 #include "lessons/variant_for_id.h"
 #include "platform/printable.h"
-#include "platform/text_file.h"
 #include "teacher/csv.h"
 
 #include <array>
 
 namespace {
 
-// A class list of any school fits many times over.
-constexpr std::size_t longest_list = 1 << 20;
 constexpr std::size_t most_ids = 10000;
 constexpr std::size_t longest_id = 255;
 
@@ -28,7 +25,7 @@ std::string csv_field(const std::string& id) {
 } // namespace
 
 std::optional<std::vector<std::string>> parse_pupil_ids(std::string_view text, std::string& error) {
-    if (text.size() > longest_list) {
+    if (text.size() > longest_id_list) {
         error = "longer than 1 MiB";
         return std::nullopt;
     }
@@ -54,18 +51,6 @@ std::optional<std::vector<std::string>> parse_pupil_ids(std::string_view text, s
     if (ids.empty()) {
         error = "no ids in it";
         return std::nullopt;
-    }
-    return ids;
-}
-
-std::optional<std::vector<std::string>> read_pupil_ids(const char* path, std::string& error) {
-    std::string text;
-    if (!read_text_file("--answer-key-for", path, longest_list, text, error)) return std::nullopt;
-    auto ids = parse_pupil_ids(text, error);
-    if (!ids) {
-        const bool from_stdin = std::string_view(path) == "-";
-        error = "--answer-key-for " + (from_stdin ? std::string("standard input") : quoted(path)) +
-                ": " + error;
     }
     return ids;
 }

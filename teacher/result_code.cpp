@@ -1,5 +1,7 @@
 #include "teacher/result_code.h"
 
+#include "platform/cp866.h"
+
 #include <cstdint>
 
 namespace {
@@ -59,19 +61,6 @@ std::uint32_t crc10(std::uint64_t data) {
     return reg;
 }
 
-// One UTF-8 character of the text at `at`, moving `at` past it; U+FFFD for a broken one.
-char32_t next_character(std::string_view text, std::size_t& at) {
-    const unsigned char lead = text[at++];
-    if (lead < 0x80) return lead;
-    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    char32_t c = lead & (0x3F >> more);
-    for (int i = 0; i < more; ++i) {
-        if (at >= text.size() || (text[at] & 0xC0) != 0x80) return U'\uFFFD';
-        c = c << 6 | (text[at++] & 0x3F);
-    }
-    return more ? c : U'\uFFFD';
-}
-
 } // namespace
 
 std::string encode_result(int class_code, const pupil_result& r) {
@@ -98,7 +87,7 @@ std::string encode_result(int class_code, const pupil_result& r) {
 std::optional<std::string> normal_code(std::string_view text) {
     std::string code;
     for (std::size_t at = 0; at < text.size();) {
-        const char32_t c = next_character(text, at);
+        const char32_t c = next_utf8(text, at);
         if (c == U'-' || c == U' ' || (c >= U'\u2010' && c <= U'\u2014') || c == U'\u2212' ||
             c == U'\u00A0')
             continue;

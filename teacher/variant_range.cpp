@@ -1,5 +1,6 @@
 #include "teacher/variant_range.h"
 
+#include "lessons/class_variants.h"
 #include "lessons/problem.h"
 
 #include <algorithm>
@@ -21,28 +22,33 @@ std::optional<int> parse_variant_number(std::string_view text) {
 }
 
 std::optional<variant_range> checked_variant_range(int first, int last, std::string& error,
-                                                   int lowest) {
+                                                   int lowest, range_of numbers) {
+    static_assert(last_pupil == last_variant, "the pupils' ranges are read as the variants'");
+    const bool pupils = numbers == range_of::pupils;
     if (first < lowest || last > last_variant) {
-        error = "variants are numbered 1 to " + std::to_string(last_variant);
+        error = std::string(pupils ? "pupils" : "variants") + " are numbered 1 to " +
+                std::to_string(last_variant);
         if (lowest == 0) error += ", and 0 is the book's problem";
         return std::nullopt;
     }
     if (first > last) {
-        error = "the first variant of a range comes before the last";
+        error = std::string("the first ") + (pupils ? "pupil" : "variant") +
+                " of a range comes before the last";
         return std::nullopt;
     }
     return variant_range{first, last};
 }
 
 std::optional<variant_range> parse_variant_range(std::string_view text, std::string& error,
-                                                 int lowest) {
+                                                 int lowest, range_of numbers) {
     const auto dash = text.find('-');
     const auto first = whole_number(text.substr(0, dash), last_variant);
     const auto last =
         dash == std::string_view::npos ? first : whole_number(text.substr(dash + 1), last_variant);
     if (!first || !last) {
-        error = "a range of variants is a number or two joined by a dash, such as 1-30";
+        error = std::string("a range of ") + (numbers == range_of::pupils ? "pupils" : "variants") +
+                " is a number or two joined by a dash, such as 1-30";
         return std::nullopt;
     }
-    return checked_variant_range(*first, *last, error, lowest);
+    return checked_variant_range(*first, *last, error, lowest, numbers);
 }

@@ -3,6 +3,7 @@
 #include "lessons/lessons.h"
 #include "lessons/problem.h"
 #include "lessons/trial_shot.h"
+#include "platform/cp866.h"
 #include "program/screens.h"
 #include "screen/text.h"
 #include "teacher/answer_key.h"
@@ -112,23 +113,28 @@ TEST_F(pupil_of_class, marks_the_solution_open_before_the_first_hit) {
 
 TEST(class_prompts, take_a_number_or_a_code_and_refuse_the_rest) {
     int got = -1;
-    ASSERT_FALSE(run_scripted([&] { got = ask_for_pupil(class_code); }, "\"100\" Enter"));
+    ASSERT_FALSE(run_scripted([&] { got = ask_for_pupil(class_code); }, "\"0\" Enter"));
     EXPECT_EQ(text_row(14), std::string(30, ' ') + "Номер в журнале:");
     EXPECT_EQ(text_row(16), std::string(19, ' ') + "Такого номера нет: нужен номер от 1 до 99");
     EXPECT_EQ(text_row(18), std::string(34, ' ') + "Класс 4821");
     expect_matches_golden("pupil_prompt_refused", the_display().pixels);
     const struct {
         bool class_code;
-        const char* keys;
+        std::string keys;
         int got;
     } cases[] = {
         {false, "\"7\" Enter", 7},
         {false, "Enter \"0\" Enter \"07\" Enter", 7},
-        {false, "\"1.5\" Enter \"-3\" Enter \" 99 \" Enter", 99},
+        {false, "\"1.5\" Enter \"-3\" Enter \"99\" Enter", 99},
+        {false, "\" 7\" Enter", 7},
         {true, "Enter", 0},
         {true, "\"4821\" Enter", 4821},
-        {true, "\"0482\" Enter \"482\" Enter \"1234567\" Enter \"48 21\" Enter \"999999\" Enter",
-         999999},
+        {true, "\"0482\" Enter \"482\" Enter \"48 21\" Enter \"999999\" Enter", 999999},
+        // A field takes as many characters as its value can have: the rest are not typed.
+        {true, "\"1234567\" Enter", 123456},
+        {true, "\"4821" + std::string(300, '7') + "\" Enter", 482177},
+        {false, "\"100\" Enter", 10},
+        {false, "\"0" + std::string(300, '5') + "\" Enter", 5},
     };
     for (const auto& c : cases) {
         got = -1;
@@ -137,6 +143,11 @@ TEST(class_prompts, take_a_number_or_a_code_and_refuse_the_rest) {
             << c.keys;
         EXPECT_EQ(got, c.got) << c.keys;
     }
+    // A long entry stays in its row, off the refusal's.
+    ASSERT_FALSE(
+        run_scripted([&] { got = ask_for_class_code(); }, "\"" + std::string(300, '7') + "\""));
+    EXPECT_EQ(text_row(14), std::string(30, ' ') + "Код класса: 777777");
+    EXPECT_EQ(text_row(15), "");
     ASSERT_FALSE(run_scripted([&] { got = ask_for_class_code(true); }, ""));
     EXPECT_EQ(text_row(16), std::string(21, ' ') + "Такого кода нет: нужно от 4 до 6 цифр");
 }
@@ -209,6 +220,112 @@ TEST(read_codes, finds_the_codes_in_a_chat_and_tells_what_is_wrong) {
               "№;вариант;попал;выстрелов;первая скорость (м/с);ответ (м/с);минут;замечание\n");
     const std::string none = read_codes(class_code, "нет кодов", key_format::table);
     EXPECT_EQ(none.substr(none.find('\n') + 1), "кодов не найдено\n");
+}
+
+namespace {
+
+std::string rows_of(std::string_view text) {
+    const std::string csv = read_codes(class_code, text, key_format::csv);
+    return csv.substr(csv.find('\n') + 1);
+}
+
+bool utf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        if (next_utf8(text, at) == U'\uFFFD' && text.substr(start, at - start) != "\uFFFD")
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// What chats and keyboards do to a code: every way here reads as the code, once.
+TEST(read_codes, reads_a_code_whatever_separates_its_groups_or_touches_it) {
+    const std::string code = encode_result(class_code, {12, false, 5, 1200, 40});
+    const std::string a = code.substr(0, 4), b = code.substr(5, 4), c = code.substr(10, 2);
+    const std::string row =
+        "12," + std::to_string(class_variant(class_code, 12)) + ",0,5,12.00," +
+        speed_text(answer_speed(variant_problem(class_variant(class_code, 12)))) + ",40,\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"two blanks", a + "  " + b + "  " + c},
+        {"tabs", a + "\t" + b + "\t" + c},
+        {"low lines", a + "_" + b + "_" + c},
+        {"points", a + "." + b + "." + c},
+        {"middle dots", a + " · " + b + "·" + c},
+        {"full-width hyphens", a + "－" + b + "－" + c},
+        {"dashes with blanks", a + " – " + b + " — " + c},
+        {"one group apart", a + b + " " + c},
+        {"zero-width spaces", a + "\u200B" + b + "\u200B" + c},
+        {"format characters inside groups", a.substr(0, 1) + "\u200B" + a.substr(1) + "\u00AD-" +
+                                                b.substr(0, 2) + "\u2060" + b.substr(2) +
+                                                "-\u200E" + c},
+        {"glued to a Cyrillic word", "мой код" + code + "вот"},
+        {"glued to Latin letters", "code" + a + b + c + "ok"},
+        {"between digits", "12" + code + "7"},
+        {"twice, once in other letters", code + " " + a + b + c},
+        {"between bytes that are no UTF-8", "\xB0" + code + "\xC0\xB4\xFF"},
+        {"after a byte order mark", "\uFEFF" + code},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(rows_of("Петя: " + k.text + "\n"), row) << k.what;
+        // Read character by character, the text gives the same.
+        code_reader reader(class_code);
+        const std::string text = "Петя: " + k.text + "\n";
+        for (std::size_t at = 0, next; at < text.size(); at = next) {
+            next = at;
+            next_utf8(text, next);
+            reader.read(std::string_view(text).substr(at, next - at));
+        }
+        EXPECT_EQ(reader.table(key_format::csv), read_codes(class_code, text, key_format::csv))
+            << k.what;
+    }
+}
+
+// A code that fails its check is noted when it stands apart and looks like a code; the notes
+// and the table are UTF-8 whatever the text holds; a byte that is no UTF-8 is no character.
+TEST(read_codes, notes_what_looks_like_a_code_and_reads_no_broken_bytes_as_one) {
+    const std::string code = encode_result(class_code, {12, false, 5, 1200, 40});
+    std::string typo = code;
+    typo[0] = typo[0] == 'Z' ? 'Y' : 'Z';
+    const std::string other = encode_result(4822, {3, true, 1, 600, 1});
+    const auto digit = code.find_first_of("0123456789");
+    ASSERT_NE(digit, std::string::npos);
+    // A digit written as a lone continuation byte, or in an overlong form.
+    std::string stray = code, overlong = code;
+    stray[digit] = char(0xB0 + (code[digit] - '0'));
+    overlong.replace(digit, 1, std::string("\xC0") + char(0xB0 + (code[digit] - '0')));
+    const std::string tabbed =
+        typo.substr(0, 4) + "\t" + typo.substr(5, 4) + "\t" + typo.substr(10);
+    const struct {
+        std::string text, rows;
+    } cases[] = {
+        {tabbed, ",,,,,,,\"опечатка в коде " + typo + "\"\n"},
+        {"(" + other.substr(0, 4) + " " + other.substr(5) + ")",
+         ",,,,,,,\"код другого класса: " + other + "\"\n"},
+        {"\xD0" + typo + "\xE2\x80", ",,,,,,,\"опечатка в коде " + typo + "\"\n"},
+        // A character missing or one too many, the groups apart.
+        {"мой код " + typo.substr(0, 11) + ", вот",
+         ",,,,,,,\"опечатка в коде " + typo.substr(0, 11) + "\"\n"},
+        {"(" + typo + "Z)", ",,,,,,,\"опечатка в коде " + typo + "Z\"\n"},
+        {"1" + typo.substr(0, 4) + " " + typo.substr(5),
+         ",,,,,,,\"опечатка в коде 1" + typo + "\"\n"},
+        {"тел. 8 912 345-67-89", ""},
+        // Glued to a word, ten letters that do not read are a word's.
+        {"код" + typo, ""},
+        {stray, ""},
+        {overlong, ""},
+        // Cyrillic words alone are no code, nor ten letters without a digit.
+        {"мама мама ок", ""},
+        {"DEPARTMENT", ""},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(rows_of(k.text), k.rows) << k.text;
+        EXPECT_TRUE(utf8(read_codes(class_code, k.text, key_format::table))) << k.text;
+    }
 }
 
 TEST(class_key, gives_each_pupils_number_its_variants_key_and_cards) {

@@ -75,6 +75,20 @@ check "the closing screen shows the same code" \
     grep -q "^ *Код для учителя: $code$" "$work/closing.txt"
 check "another class's --read-codes refuses it" \
     grep -q ";;;;;;;\"код другого класса: $code\"" <("$program" --read-codes 4822 - --csv <<<"$code")
+# What Windows' Notepad saves as "Unicode", in either byte order, reads as the UTF-8 text does;
+# a file that is no text is refused in one line.
+for encoding in UTF-16LE UTF-16BE; do
+    { [ $encoding = UTF-16LE ] && printf '\xff\xfe' || printf '\xfe\xff'; } >"$work/$encoding.txt"
+    printf 'Петя: %s\r\n' "$code" | iconv -f UTF-8 -t $encoding >>"$work/$encoding.txt"
+    check "--read-codes reads $encoding with its byte order mark" \
+        test "$("$program" --read-codes 4821 "$work/$encoding.txt" --csv | tail -n +2)" = \
+        "7;$variant;да;2;12,00;${answer/./,};0;"
+done
+printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR %s' "$code" >"$work/picture.png"
+"$program" --read-codes 4821 "$work/picture.png" >"$work/out.txt" 2>"$work/error.txt"
+check "--read-codes refuses a file that is no text with status 2" test $? -eq 2
+check "and says so in one line" grep -qx "ballistics: --read-codes \"$work/picture.png\": not plain text.*" \
+    "$work/error.txt"
 # Pasted at a terminal: the program says how to end the paste, and one Ctrl+D ends it. The
 # terminal stays open after it, so that only the reader can end the run.
 {

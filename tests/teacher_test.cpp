@@ -33,7 +33,6 @@ TEST(teacher_options, are_checked) {
         {{"--answer-key", "0-3", "--csv"}, nullptr},
         {{"--answer-key", "0-100"},
          "--answer-key \"0-100\": variants are numbered 1 to 99, and 0 is the book's problem"},
-        {{"--class", "4821", "--answer-key", "0-3"}, "is of pupils, numbered 1 to 99"},
         {{"--cards", "0-3", "a.html"}, "--cards \"0-3\": variants are numbered 1 to 99"},
         {{"--answer-key", "1-0100"}, "numbered 1 to 99"},
         {{"--answer-key", "1-30 "}, "--answer-key \"1-30 \": a range"},
@@ -80,6 +79,11 @@ TEST(teacher_options, are_checked) {
         {{"--read-codes", "4821"}, "--read-codes needs a value"},
         {{"--read-codes", "4821", "-", "--class", "4821"}, "takes no other options but --csv"},
         {{"--read-codes", "4821", "-", "--cards", "1-3", "a.html"}, "separate runs"},
+        {{"--class", "4821", "--answer-key", "0-3"}, "\"0-3\": pupils are numbered 1 to 99"},
+        {{"--answer-key", "0-3", "--class", "4821"}, "\"0-3\": pupils are numbered 1 to 99"},
+        {{"--class", "4821", "--cards", "9-2", "a.html"},
+         "the first pupil of a range comes before the last"},
+        {{"--class", "4821", "--answer-key", "x"}, "a range of pupils is a number or two"},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"ballistics"};

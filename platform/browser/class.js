@@ -272,30 +272,96 @@ var ballistics_class = (function () {
   var codes_text = codes_dialog.querySelector('#codes-text');
   var table = codes_dialog.querySelector('#codes-table');
   var codes_status = codes_dialog.querySelector('.status');
+  var read_button = button(codes_dialog, 'read');
   var csv_button = button(codes_dialog, 'csv');
-  // The CSV of the table shown, made from the same paste, and its class.
-  var pasted = '', csv = null, csv_class = 0;
-  button(codes_dialog, 'read').addEventListener('click', function () {
+  // The CSV of the table shown, made from the same reading, and its class; the reading under
+  // way, if one is.
+  var csv = null, csv_class = 0, reading = null;
+  // What the program's --read-codes takes from a file, in UTF-8's bytes; a longer paste is
+  // refused before it is read.
+  var longest_paste = 16 * 1024 * 1024;
+  var too_long = 'Текст длиннее 16 МБ: вставьте его частями.';
+  // The paste goes to the program in pieces, as many between two frames as take a few
+  // milliseconds, so that the lesson's picture goes on while a long one is read.
+  var piece_length = 32768, piece_ms = 6, most_shown_rows = 50000;
+  function read_codes(code, text, done) {
+    var at = 0, bytes = 0;
+    var me = reading = {};
+    _ballistics_codes_start(code);
+    function step() {
+      if (reading !== me) return;
+      var start = performance.now();
+      while (at < text.length && performance.now() - start < piece_ms) {
+        var end = Math.min(at + piece_length, text.length);
+        // A piece ends between two characters, not inside a surrogate pair.
+        var last = text.charCodeAt(end - 1);
+        if (end < text.length && last >= 0xD800 && last <= 0xDBFF) --end;
+        var piece = text.slice(at, end);
+        var room = piece.length * 3 + 1;
+        var size = stringToUTF8(piece, _ballistics_codes_piece(room), room);
+        bytes += size;
+        if (bytes > longest_paste) {
+          reading = null;
+          return done(false);
+        }
+        _ballistics_codes_read(size);
+        at = end;
+      }
+      if (at < text.length) {
+        return setTimeout(step);
+      }
+      reading = null;
+      done(true);
+    }
+    step();
+  }
+  // A reading left unfinished: the dialog closed, or the box changed under it.
+  function stop_reading() {
+    if (reading === null) return false;
+    reading = null;
+    read_button.disabled = false;
+    codes_status.textContent = '';
+    return true;
+  }
+  codes_dialog.addEventListener('close', stop_reading);
+  read_button.addEventListener('click', function () {
     var code = class_code(codes_class.value);
     if (!code) return say(codes_dialog, bad_code);
-    pasted = codes_text.value;
-    table.innerHTML = UTF8ToString(_ballistics_read_codes(code));
-    var bytes = _ballistics_codes_csv();
-    csv = HEAPU8.slice(bytes, bytes + _ballistics_codes_csv_size());
-    pasted = '';
-    csv_class = code;
-    table.hidden = false;
+    var text = codes_text.value;
+    csv = null;
+    csv_button.disabled = true;
+    table.hidden = true;
+    table.textContent = '';
+    codes_status.textContent = '';
+    // Each UTF-16 unit of the text is one byte of UTF-8 at least.
+    if (text.length > longest_paste) return say(codes_dialog, too_long);
     say(codes_dialog, '');
-    var rows = table.querySelectorAll('tbody tr').length;
-    codes_status.textContent = rows ? 'Кодов: ' + rows + '.' : 'В тексте нет кодов.';
-    csv_button.disabled = false;
+    read_button.disabled = true;
+    codes_status.textContent = 'Читаю коды…';
+    read_codes(code, text, function (read) {
+      read_button.disabled = false;
+      codes_status.textContent = '';
+      if (!read) return say(codes_dialog, too_long);
+      var rows = _ballistics_codes_rows();
+      // A table longer than any school's would take the page seconds to lay out: its first
+      // rows are shown, and the CSV has them all.
+      table.innerHTML = UTF8ToString(_ballistics_codes_table(most_shown_rows));
+      var bytes = _ballistics_codes_csv();
+      csv = HEAPU8.slice(bytes, bytes + _ballistics_codes_csv_size());
+      csv_class = code;
+      table.hidden = false;
+      codes_status.textContent = !rows ? 'В тексте нет кодов.' : 'Кодов: ' + rows + '.' +
+        (rows > most_shown_rows ? ' В таблице первые ' + most_shown_rows + ', все — в CSV.' : '');
+      csv_button.disabled = false;
+    });
   });
   csv_button.addEventListener('click', function () {
     if (csv !== null) download(csv, 'text/csv;charset=utf-8', 'ballistics-codes-' + csv_class + '.csv');
   });
-  // A table that no longer is the box's is not saved as if it were.
+  // A table that no longer is the box's is not saved as if it were, nor is a reading of what
+  // the box held finished.
   function box_changed() {
-    if (csv === null) return;
+    if (!stop_reading() && csv === null) return;
     csv = null;
     csv_button.disabled = true;
     codes_status.textContent = 'Текст или код класса изменились: нажмите «Проверить» ещё раз.';
@@ -351,7 +417,6 @@ var ballistics_class = (function () {
         box.hidden = !code;
         ballistics_page.layout();
       }
-    },
-    pasted: function () { return pasted; }
+    }
   };
 })();

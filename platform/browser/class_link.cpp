@@ -2,15 +2,20 @@
 
 #include <emscripten.h>
 
+// The part's length in UTF-8, and the part itself where it fits in `size` bytes.
 EM_JS(int, page_class_link_part, (int part, char* text, int size), {
     var value = ballistics_class.link()[part];
     if (value == null) return -1;
-    return stringToUTF8(value, text, size);
+    var length = lengthBytesUTF8(value);
+    if (length < size) stringToUTF8(value, text, size);
+    return length;
 });
 EM_JS(int, page_file_mark, (const char* name, int name_size, char* text, int size), {
     var value = ballistics_class.file_mark(UTF8ToString(name, name_size));
     if (value == null) return -1;
-    return stringToUTF8(value, text, size);
+    var length = lengthBytesUTF8(value);
+    if (length < size) stringToUTF8(value, text, size);
+    return length;
 });
 EM_JS(int, page_take_class_link_change, (), { return ballistics_class.take_change() ? 1 : 0; });
 EM_JS(void, page_set_pupils_page, (int pupils), { ballistics_class.pupils_page(pupils != 0); });
@@ -21,27 +26,37 @@ EM_JS(void, page_source_text, (char* text, int size),
       { stringToUTF8(ballistics_source, text, size); });
 EM_JS(void, page_class_code, (const char* code, int size),
       { ballistics_class.show_code(UTF8ToString(code, size)); });
-EM_JS(int, page_pasted_size, (), { return lengthBytesUTF8(ballistics_class.pasted()); });
-EM_JS(void, page_pasted_text, (char* text, int size),
-      { stringToUTF8(ballistics_class.pasted(), text, size); });
 
 namespace {
 
 // A part of the page's class (0 the address's class code, 1 its pupil's number, 2 the code the
-// «Класс» button gave, empty before the prompt), cut at a length no good one comes near; nothing
-// when the page does not give it.
+// «Класс» button gave, empty before the prompt) or the lesson file's mark of its class, whole,
+// to be checked as the command line's value is: leading zeros and all. One longer than any good
+// one comes near is refused as it stands, not cut into a good one. Nothing when the page does
+// not give it.
+constexpr int longest_part = 1024;
+
+// The value of `length` bytes the page wrote into `text`, or a mark that is no number for one
+// past the bound.
+bool whole_value(int length, std::string& text) {
+    if (length < 0) return false;
+    if (length > longest_part)
+        text = "…";
+    else
+        text.resize(std::size_t(length));
+    return true;
+}
+
 bool link_part(int part, std::string& text) {
-    text.assign(64, '\0');
+    text.assign(longest_part + 1, '\0');
     const int length = page_class_link_part(part, text.data(), int(text.size()));
-    text.resize(std::size_t(length < 0 ? 0 : length));
-    return length >= 0;
+    return whole_value(length, text);
 }
 
 bool file_mark(std::string_view mark, std::string& text) {
-    text.assign(64, '\0');
+    text.assign(longest_part + 1, '\0');
     const int length = page_file_mark(mark.data(), int(mark.size()), text.data(), int(text.size()));
-    text.resize(std::size_t(length < 0 ? 0 : length));
-    return length >= 0;
+    return whole_value(length, text);
 }
 
 } // namespace
@@ -84,11 +99,4 @@ void page_lesson_started(std::string_view title, int class_code) {
 
 void page_show_result_code(std::string_view code) {
     page_class_code(code.data(), int(code.size()));
-}
-
-std::string page_pasted_codes() {
-    std::string text(std::size_t(page_pasted_size()) + 1, '\0');
-    page_pasted_text(text.data(), int(text.size()));
-    text.pop_back();
-    return text;
 }

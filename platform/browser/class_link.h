@@ -35,5 +35,3 @@ void page_lesson_started(std::string_view title, int class_code);
 std::string page_source();
 // The code for the teacher beside the picture, for copying; empty hides it.
 void page_show_result_code(std::string_view code);
-// The text pasted into the «Проверить коды» dialog.
-std::string page_pasted_codes();

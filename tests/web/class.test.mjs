@@ -22,7 +22,8 @@ after(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
-const run = (args, input) => execFileSync(program, args, { encoding: 'utf8', input });
+const run = (args, input) =>
+  execFileSync(program, args, { encoding: 'utf8', input, maxBuffer: 64 << 20 });
 // The spreadsheet's decimal comma, and the point the lesson is typed with.
 const [, variant, , , , , , , , answer_cell] =
   run(['--class', '4821', '--answer-key', '7', '--csv']).trim().split('\n')[1].split(';');
@@ -109,7 +110,10 @@ test('a link\'s bad number or code gets the red message and the prompt again', a
   for (const [hash, refusal, keys] of [
     ['#class=4821&pupil=100', 'Такого номера нет', '"7" Enter'],
     ['#class=48&pupil=7', 'Такого кода нет', '"4821" Enter "7" Enter'],
-    ['#class=4821&pupil=7%', 'Такого номера нет', '"7" Enter']]) {
+    ['#class=4821&pupil=7%', 'Такого номера нет', '"7" Enter'],
+    // A value is checked whole, not cut to a length first.
+    [`#class=${'0'.repeat(59)}4821xyz&pupil=7`, 'Такого кода нет', '"4821" Enter'],
+    [`#class=4821&pupil=${'0'.repeat(2000)}7`, 'Такого номера нет', '"7" Enter']]) {
     const { page, context, errors } = await open_page(browser, {}, hash);
     try {
       await play(page, '', 0.5);
@@ -121,8 +125,9 @@ test('a link\'s bad number or code gets the red message and the prompt again', a
       await context.close();
     }
   }
-  // A good number in the link skips the prompt; a link followed on the open page starts again.
-  const { page, context } = await open_page(browser, {}, '#class=4821&pupil=7');
+  // A good number in the link skips the prompt, with as many leading zeros as --class and
+  // --pupil take; a link followed on the open page starts again.
+  const { page, context } = await open_page(browser, {}, `#class=${'0'.repeat(100)}4821&pupil=007`);
   try {
     await play(page, to_brief);
     assert.ok(await reader_has(page, `№ 7 · вариант ${variant}`));
@@ -195,6 +200,7 @@ test('Учителю gives the class link, its cards by number and the table of 
     assert.equal(await codes.getByLabel('Код класса').inputValue(), '4821');
     await codes.getByLabel('Ответы учеников').fill(chat);
     await codes.getByRole('button', { name: 'Проверить' }).click();
+    await page.waitForFunction(() => /Кодов/.test(document.querySelector('#codes-dialog .status').textContent));
     assert.match(await codes.getByRole('status').textContent(), /Кодов: 2/);
     // The table shown is the CSV's, cell for cell, the typo's note across its row.
     const shown = await codes.locator('#codes-table tr').evaluateAll((rows) =>
@@ -348,5 +354,84 @@ test('Проверить коды fits a phone and a tablet', async () => {
     } finally {
       await context.close();
     }
+  }
+});
+
+// A school's worth of codes and more, a long chat without one, and a paste beyond what the program
+// reads: the page reads them between the lesson's frames, which go on meanwhile, into the table
+// the program prints, or says the paste is too long.
+test('a paste of 40,000 codes or of 11 MB is read between frames, a longer one refused', async () => {
+  const alphabet = '0123456789ABCDEFGHJKMNPQRSTVWXYZ';
+  let seed = 1;
+  const random = (n) => {
+    seed ^= seed << 13; seed ^= seed >>> 17; seed ^= seed << 5;
+    return (seed >>> 0) % n;
+  };
+  const made = () => Array.from({ length: 10 }, () => alphabet[random(32)]).join('')
+    .replace(/^(....)(....)/, '$1-$2-');
+  const lines = [];
+  for (let i = 0; i < 40000; ++i) lines.push(`[14:${String(i % 60).padStart(2, '0')}] Ученик ${i % 99 + 1}: ${made()}`);
+  const codes_chat = lines.join('\n') + '\n';
+  const line = 'Маша: а я не поняла, какая скорость нужна? Пётр Иванович, повторите!\n';
+  const words = line.repeat(Math.ceil(11e6 / Buffer.byteLength(line)));
+  const { page, context, errors } = await open_page(browser);
+  try {
+    await page.click('#teacher');
+    await page.getByRole('dialog', { name: 'Учителю' }).getByRole('button', { name: 'Проверить коды' }).click();
+    const codes = page.getByRole('dialog', { name: 'Проверить коды' });
+    await codes.getByLabel('Код класса').fill('4821');
+    // The frames the browser paints and the pictures the lesson shows while the paste is read.
+    // The paste is laid out in its box first, as it is when the teacher pastes it: that is the
+    // browser's work, not the reading's.
+    const read = (text) => page.evaluate((text) => new Promise((pasted) => {
+      document.getElementById('codes-text').value = text;
+      requestAnimationFrame(() => requestAnimationFrame(pasted));
+    }).then(() => new Promise((resolve) => {
+      const status = document.querySelector('#codes-dialog .status');
+      const message = document.querySelector('#codes-dialog .message');
+      status.textContent = message.textContent = '';
+      let frames = 0, reading = true;
+      const count = () => { if (reading) { ++frames; requestAnimationFrame(count); } };
+      requestAnimationFrame(count);
+      const pictures = shown.count;
+      const seen = new MutationObserver(() => {
+        if (!/Кодов|нет кодов/.test(status.textContent) && !message.textContent) return;
+        reading = false;
+        seen.disconnect();
+        resolve({ frames, pictures: shown.count - pictures, status: status.textContent,
+          message: message.textContent,
+          table: [...document.querySelectorAll('#codes-table tr')].map((r) =>
+            [...r.cells].map((c) => c.textContent)),
+          memory: HEAPU8.buffer.byteLength });
+      });
+      seen.observe(document.getElementById('codes-dialog'), { childList: true, subtree: true, characterData: true });
+      document.querySelector('#codes-dialog button[value=read]').click();
+    })), text);
+    const many = await read(codes_chat);
+    assert.equal(many.status, 'Кодов: 40000.');
+    // The table shown is the CSV's, cell for cell.
+    assert.deepEqual(many.table, run(['--read-codes', '4821', '-', '--csv'], codes_chat).trim()
+      .split('\n').map(fields).map((row) => row[0] ? row : row.filter((cell) => cell)));
+    // Read at once, the page would paint one frame after the whole reading.
+    assert.ok(many.frames >= 3, JSON.stringify({ frames: many.frames }));
+    const long = await read(words);
+    assert.equal(long.status, 'В тексте нет кодов.');
+    assert.ok(long.frames >= 3, JSON.stringify({ frames: long.frames }));
+    console.log(`40,000 codes: ${many.frames} frames, ${many.pictures} pictures; ` +
+      `11 MB: ${long.frames} frames, ${long.pictures} pictures; memory ${long.memory >> 20} MiB`);
+    // Too long in UTF-8, and too long in characters already.
+    for (const text of [words + words, 'x'.repeat(17 << 20)]) {
+      const refused = await read(text);
+      assert.equal(refused.message, 'Текст длиннее 16 МБ: вставьте его частями.');
+      assert.equal(refused.status, '');
+      assert.equal(await codes.locator('#codes-table').isHidden(), true);
+      await read('');
+    }
+    // The dialog and the lesson answer still.
+    await codes.getByRole('button', { name: 'Закрыть' }).click();
+    await play(page, 'Space', 0.5);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
   }
 });
