@@ -32,8 +32,12 @@ double seconds_of(auto&& work) {
 std::string chat_of(int codes) {
     std::string chat;
     for (int i = 0; i < codes; ++i) {
-        const pupil_result r{1 + i % 99, i % 3 != 0, 1 + i / 99 % 63, 500 + i / (99 * 63) % 3500,
-                             i % 64};
+        const pupil_result r{1 + i % 99,
+                             i % 3 != 0,
+                             1 + i / 99 % most_counted_shots,
+                             500 + i / (99 * most_counted_shots) % 3500,
+                             i % 64,
+                             i % 5 == 0};
         std::string code = encode_result(class_code, r);
         if (i % 50 == 49) code[0] = code[0] == 'Z' ? 'Y' : 'Z';
         chat += "[14:05] Ученик " + std::to_string(i % 99 + 1) + ": мой код " + code + "\n";

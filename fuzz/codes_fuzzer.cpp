@@ -77,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     pupil_result made;
     made.pupil = 1 + byte(4) % 99;
-    made.shots = byte(5) % 64;
+    made.shots = byte(5) % (most_counted_shots + 1);
     made.hit = made.shots > 0 && (byte(6) & 1);
+    made.solution_seen = byte(5) & 0x80;
     if (made.shots > 0)
         made.first_speed = (byte(6) << 8 | byte(7)) % (fastest_speed_hundredths + 1);
     made.minutes = byte(7) % 64;

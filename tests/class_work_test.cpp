@@ -9,6 +9,7 @@
 #include "teacher/answer_key.h"
 #include "teacher/cards.h"
 #include "teacher/class_code.h"
+#include "teacher/csv.h"
 #include "teacher/read_codes.h"
 #include "teacher/result_code.h"
 #include "tests/support.h"
@@ -245,8 +246,9 @@ TEST(read_codes, reads_a_code_whatever_separates_its_groups_or_touches_it) {
     const std::string code = encode_result(class_code, {12, false, 5, 1200, 40});
     const std::string a = code.substr(0, 4), b = code.substr(5, 4), c = code.substr(10, 2);
     const std::string row =
-        "12," + std::to_string(class_variant(class_code, 12)) + ",0,5,12.00," +
-        speed_text(answer_speed(variant_problem(class_variant(class_code, 12)))) + ",40,\n";
+        "12;" + std::to_string(class_variant(class_code, 12)) + ";нет;5;12,00;" +
+        csv_number(speed_text(answer_speed(variant_problem(class_variant(class_code, 12))))) +
+        ";40;\n";
     const struct {
         const char* what;
         std::string text;
@@ -303,16 +305,16 @@ TEST(read_codes, notes_what_looks_like_a_code_and_reads_no_broken_bytes_as_one) 
     const struct {
         std::string text, rows;
     } cases[] = {
-        {tabbed, ",,,,,,,\"опечатка в коде " + typo + "\"\n"},
+        {tabbed, ";;;;;;;\"опечатка в коде " + typo + "\"\n"},
         {"(" + other.substr(0, 4) + " " + other.substr(5) + ")",
-         ",,,,,,,\"код другого класса: " + other + "\"\n"},
-        {"\xD0" + typo + "\xE2\x80", ",,,,,,,\"опечатка в коде " + typo + "\"\n"},
+         ";;;;;;;\"код другого класса: " + other + "\"\n"},
+        {"\xD0" + typo + "\xE2\x80", ";;;;;;;\"опечатка в коде " + typo + "\"\n"},
         // A character missing or one too many, the groups apart.
         {"мой код " + typo.substr(0, 11) + ", вот",
-         ",,,,,,,\"опечатка в коде " + typo.substr(0, 11) + "\"\n"},
-        {"(" + typo + "Z)", ",,,,,,,\"опечатка в коде " + typo + "Z\"\n"},
+         ";;;;;;;\"опечатка в коде " + typo.substr(0, 11) + "\"\n"},
+        {"(" + typo + "Z)", ";;;;;;;\"опечатка в коде " + typo + "Z\"\n"},
         {"1" + typo.substr(0, 4) + " " + typo.substr(5),
-         ",,,,,,,\"опечатка в коде 1" + typo + "\"\n"},
+         ";;;;;;;\"опечатка в коде 1" + typo + "\"\n"},
         {"тел. 8 912 345-67-89", ""},
         // Glued to a word, ten letters that do not read are a word's.
         {"код" + typo, ""},
