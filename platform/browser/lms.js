@@ -168,8 +168,8 @@ var ballistics_lms = (function () {
   // The pupil's name, isolated from the text around it and without the characters that would
   // reorder or hide it.
   function show_caption(rest) {
-    var name = student_name.replace(/[\p{Cc}\p{Cf}\u2028\u2029]/gu, '').trim();
-    caption.replaceChildren();
+    var name = student_name.replace(ballistics_compat.hidden_characters, '').trim();
+    ballistics_compat.replace_children(caption);
     if (name) {
       var isolated = document.createElement('bdi');
       isolated.textContent = name;

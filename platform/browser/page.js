@@ -73,15 +73,15 @@ var ballistics_page = (function () {
   var to_say = [];
   function say(text) {
     if (!text) return;
-    if (!to_say.length) queueMicrotask(function () {
-      said.replaceChildren.apply(said, to_say.map(function (t) {
+    if (!to_say.length) ballistics_compat.microtask(function () {
+      ballistics_compat.replace_children(said, to_say.map(function (t) {
         var line = document.createElement('div');
         line.textContent = t;
         return line;
       }));
       to_say = [];
       clearTimeout(said_timer);
-      said_timer = setTimeout(function () { said.replaceChildren(); }, 7000);
+      said_timer = setTimeout(function () { ballistics_compat.replace_children(said); }, 7000);
     });
     to_say.push(text);
   }
@@ -125,19 +125,21 @@ var ballistics_page = (function () {
     element.style.height = h + 'px';
   }
 
-  // The controls' size when laid out at `width` (or their own width), and keys `key` px high;
-  // from the left edge, so that where they stood last does not narrow them.
-  function measure(column, width, key) {
-    controls.className = column ? 'column' : '';
+  // The controls' size when laid out as `kind` ('column' beside the picture, 'strip' in a row
+  // under it, 'tiny' under the words that the window is too small, '' with the pad) at `width`
+  // (or their own width), and keys `key` px high; from the left edge, so that where they stood
+  // last does not narrow them.
+  function measure(kind, width, key) {
+    controls.className = kind;
     controls.style.left = controls.style.top = '0';
     controls.style.width = width ? width + 'px' : '';
     controls.style.height = '';
     controls.style.padding = pad.hidden ? '3px' : '6px';
     pad.style.setProperty('--key', key + 'px');
     // On a narrow window the bar's buttons grow smaller rather than wrap onto a third row.
-    var button = bar.firstElementChild;
-    if (!column && bar.offsetHeight > 2 * button.offsetHeight + 6) {
-      controls.className = 'compact';
+    var button = bar.querySelector('button:not([hidden])');
+    if (kind !== 'column' && bar.offsetHeight > 2 * button.offsetHeight + 6) {
+      controls.classList.add('compact');
     }
     return { w: controls.offsetWidth, h: controls.offsetHeight };
   }
@@ -155,22 +157,29 @@ var ballistics_page = (function () {
     var tiny = vw < 320 || vh < 240;
     too_small.hidden = !tiny;
     stage.hidden = tiny;
-    controls.hidden = tiny;
+    controls.hidden = false;
+    // The buttons' text grows with the screen, from the body's 15 px: 22 px on 1920 × 1080.
+    controls.style.fontSize = Math.max(15, Math.floor(Math.min(vw, vh * 4 / 3) / 64)) + 'px';
     var page_h = vh, picture = { x: 0, y: 0, w: 0, h: 0 };
     bar_waits = false;
-    if (!tiny && pad.hidden) {
+    if (tiny) {
+      // «Экран» and «Клавиши» stay below the words, as ways to more room and to the pad.
+      var below = measure('tiny', vw, 52);
+      place(controls, 0, too_small.offsetHeight, vw, below.h);
+      page_h = Math.max(vh, too_small.offsetHeight + below.h);
+    } else if (pad.hidden) {
       var p = fit(vw, vh), spare_w = vw - p.w, spare_h = vh - p.h;
-      var column = measure(true, 0, 52), row;
+      var column = measure('column', 0, 52), row;
       if (spare_w >= column.w && column.h <= vh) {
         var x = Math.min(spare_w / 2, spare_w - column.w);
         picture = { x: x, y: (vh - p.h) / 2, w: p.w, h: p.h };
         place(controls, x + p.w, 0, vw - x - p.w, vh);
-      } else if (spare_h >= (row = measure(false, vw, 52)).h) {
+      } else if (spare_h >= (row = measure('strip', vw, 52)).h) {
         var y = Math.min(spare_h / 2, spare_h - row.h);
         picture = { x: (vw - p.w) / 2, y: y, w: p.w, h: p.h };
         place(controls, 0, y + p.h, vw, vh - y - p.h);
       } else if (spare_w >= column.w) {
-        column = measure(true, 0, 52);
+        column = measure('column', 0, 52);
         picture = { x: 0, y: 0, w: p.w, h: p.h };
         place(controls, p.w, 0, vw - p.w, column.h);
         page_h = column.h;
@@ -185,7 +194,7 @@ var ballistics_page = (function () {
         picture = { x: (vw - p.w) / 2, y: 0, w: p.w, h: p.h };
         place(controls, 0, p.h, vw, vh - p.h);
       }
-    } else if (!tiny) {
+    } else {
       // The pad beside the picture on a wide window, below it on a tall one; on a window too
       // small for either to fit, whichever leaves the larger picture. A phone held upright
       // keeps the picture across its width and the pad below it, and scrolls: beside it the
@@ -236,12 +245,12 @@ var ballistics_page = (function () {
   function pad_layout(beside, vw, vh) {
     var key = 52, need, room;
     if (beside) {
-      measure(false, 0, key);
+      measure('', 0, key);
       // As wide as the pad, the buttons wrapping above it.
       var across = pad.offsetWidth + 12;
-      need = measure(false, across, key);
+      need = measure('', across, key);
       room = vh;
-      if (need.h > room) need = measure(false, across, key = lower_key(key, need.h - room));
+      if (need.h > room) need = measure('', across, key = lower_key(key, need.h - room));
       var q = fit(vw - need.w, vh);
       return {
         picture: { x: (vw - need.w - q.w) / 2, y: (vh - q.h) / 2, w: q.w, h: q.h },
@@ -249,9 +258,9 @@ var ballistics_page = (function () {
         page_h: Math.max(vh, need.h)
       };
     }
-    need = measure(false, vw, key);
+    need = measure('', vw, key);
     room = vh - vw * 3 / 4;
-    if (need.h > room) need = measure(false, vw, key = lower_key(key, need.h - room));
+    if (need.h > room) need = measure('', vw, key = lower_key(key, need.h - room));
     var r = fit(vw, vw < vh ? Infinity : Math.max(vh - need.h, vh / 2));
     var page_h = Math.max(vh, r.h + need.h);
     return {
@@ -332,7 +341,13 @@ var ballistics_page = (function () {
     if (!/^F\d+$/.test(e.key)) e.preventDefault();
   });
 
+  // «Экран» and Alt+Enter only where the page can take the whole screen.
+  document.getElementById('full').hidden = !ballistics_compat.full_screen;
+  too_small.textContent = 'Окно слишком маленькое для урока: нужно хотя бы 320 × 240 точек. ' +
+    (ballistics_compat.full_screen ? 'Поверните телефон, увеличьте окно или нажмите «Экран».'
+      : 'Поверните телефон или увеличьте окно.');
   function toggle_full_screen() {
+    if (!ballistics_compat.full_screen) return;
     var d = document, root = d.documentElement;
     if (d.fullscreenElement || d.webkitFullscreenElement) {
       (d.exitFullscreen || d.webkitExitFullscreen).call(d);
@@ -362,11 +377,10 @@ var ballistics_page = (function () {
       two(t.getDate()) + '-' + two(t.getHours()) + two(t.getMinutes()) + two(t.getSeconds()) +
       '.png';
     out.toBlob(function (blob) {
-      var link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = name;
-      link.click();
-      setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+      var url = URL.createObjectURL(blob);
+      ballistics_compat.save(url, name);
+      // Long enough for a tab of its own to load it, where the browser cannot download.
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
     }, 'image/png');
   }
 

@@ -1,6 +1,6 @@
 #!/bin/bash
-# The page's tests: builds build-web/ballistics.html and its SCORM zip, installs the npm clients
-# and scorm-again from the lock file and runs the tests in Debian's chromium, firefox-esr and
+# The page's tests: builds build-web/ballistics.html and its SCORM zip, installs the npm clients,
+# scorm-again and es-check from the lock file and runs the tests in Debian's chromium, firefox-esr and
 # WebKitGTK (on a private Xvfb) against the headless runner given as the argument.
 #   tests/web/run.sh build/ballistics
 set -eu
@@ -25,7 +25,8 @@ x_server=
 trap '[ -n "$x_server" ] && kill "$x_server"; rm -rf "$work"' EXIT
 start_private_x "$work"
 BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
-    node --test lesson.test.mjs chromium.test.mjs firefox.test.mjs webkit.test.mjs
+    node --test lesson.test.mjs chromium.test.mjs firefox.test.mjs webkit.test.mjs \
+        old_browsers.test.mjs
 # The teacher's dialogs, a class's lesson and the SCORM package after the others, one after the other: beside
 # them, two browsers would race their real-time pacing.
 BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$(realpath ../../build-web/ballistics.html) \
