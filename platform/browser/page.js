@@ -112,6 +112,9 @@ var ballistics_page = (function () {
     return Boolean(document.fullscreenElement || document.webkitFullscreenElement);
   }
 
+  // How much larger than on a small screen the controls are, by their text's size.
+  var scale = 1;
+
   // The largest 4:3 area within w × h.
   function fit(w, h) {
     w = Math.max(0, Math.min(w, h * 4 / 3));
@@ -135,10 +138,10 @@ var ballistics_page = (function () {
     controls.style.width = width ? width + 'px' : '';
     controls.style.height = '';
     controls.style.padding = pad.hidden ? '3px' : '6px';
-    pad.style.setProperty('--key', key + 'px');
+    pad.style.setProperty('--key', key * scale + 'px');
     // On a narrow window the bar's buttons grow smaller rather than wrap onto a third row.
     var button = bar.querySelector('button:not([hidden])');
-    if (kind !== 'column' && bar.offsetHeight > 2 * button.offsetHeight + 6) {
+    if (kind !== 'column' && bar.offsetHeight > 2.5 * button.offsetHeight) {
       controls.classList.add('compact');
     }
     return { w: controls.offsetWidth, h: controls.offsetHeight };
@@ -158,8 +161,12 @@ var ballistics_page = (function () {
     too_small.hidden = !tiny;
     stage.hidden = tiny;
     controls.hidden = false;
-    // The buttons' text grows with the screen, from the body's 15 px: 22 px on 1920 × 1080.
-    controls.style.fontSize = Math.max(15, Math.floor(Math.min(vw, vh * 4 / 3) / 64)) + 'px';
+    // The buttons' text grows with the screen, from the body's 15 px: 22 px on 1920 × 1080,
+    // and the pad with it.
+    var text = Math.max(15, Math.floor(Math.min(vw, vh * 4 / 3) / 64));
+    scale = text / 15;
+    controls.style.fontSize = text + 'px';
+    pad.style.setProperty('--scale', String(scale));
     var page_h = vh, picture = { x: 0, y: 0, w: 0, h: 0 };
     bar_waits = false;
     if (tiny) {
@@ -246,8 +253,9 @@ var ballistics_page = (function () {
     var key = 52, need, room;
     if (beside) {
       measure('', 0, key);
-      // As wide as the pad, the buttons wrapping above it.
-      var across = pad.offsetWidth + 12;
+      // As wide as the pad, or as what the picture leaves at the window's height, the buttons
+      // wrapping above it.
+      var across = Math.max(pad.offsetWidth + 12, Math.floor(vw - vh * 4 / 3));
       need = measure('', across, key);
       room = vh;
       if (need.h > room) need = measure('', across, key = lower_key(key, need.h - room));
@@ -272,7 +280,7 @@ var ballistics_page = (function () {
 
   // Keys lower by a fifth of what the five rows lack, down to a finger's reach.
   function lower_key(key, short) {
-    return Math.max(32, key - Math.ceil(short / 5));
+    return Math.max(32, key - Math.ceil(short / scale / 5));
   }
 
   // The canvas's own pixels are the picture at the whole factors at or just above its size on
