@@ -168,6 +168,8 @@ test('the written-out hidden characters are \\p{Cc}, \\p{Cf} and the two separat
 test('where flex boxes have no gap, margins keep the buttons apart', async () => {
   const { page, context } = await open_old();
   try {
+    assert.ok(!(await page.evaluate(() =>
+      document.documentElement.classList.contains('no-flex-gap'))), 'chromium has flex gap');
     await page.addStyleTag({ content: '#controls, #bar { gap: 0 !important; }' });
     await page.evaluate(() => {
       document.documentElement.classList.add('no-flex-gap');

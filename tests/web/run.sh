@@ -1,7 +1,7 @@
 #!/bin/bash
 # The page's tests: builds build-web/ballistics.html and its SCORM zip, installs the npm clients,
-# scorm-again and es-check from the lock file and runs the tests in Debian's chromium, firefox-esr and
-# WebKitGTK (on a private Xvfb) against the headless runner given as the argument.
+# scorm-again and es-check from the lock file and runs the tests in Debian's chromium,
+# firefox-esr and WebKitGTK (on a private Xvfb) against the headless runner given as the argument.
 #   tests/web/run.sh build/ballistics
 set -eu
 program=$(realpath "$1")
