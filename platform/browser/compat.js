@@ -63,21 +63,33 @@ var ballistics_compat = (function () {
   document.body.removeChild(probe);
 
   // A <dialog> made modal where the browser has no showModal (Firefox before 98, Safari before
-  // 15.4): shown over a backdrop of its own, above everything, and closed by Esc, by its form's
-  // submission and by close(), which fire "close" as the browser's own do.
+  // 15.4): shown over a backdrop of its own, above everything, its first field or button
+  // focused, and closed by Esc, by its form's submission and by close(), which fire "close" as
+  // the browser's own do.
   function dialog(d) {
     if (typeof d.showModal === 'function') return d;
     var backdrop = null;
     d.classList.add('modal');
+    // Esc wherever the focus is, before the lesson's own keys hear it.
+    function on_key(e) {
+      if (e.key !== 'Escape' && e.key !== 'Esc') return;
+      e.preventDefault();
+      e.stopPropagation();
+      d.close();
+    }
     d.showModal = function () {
       if (d.hasAttribute('open')) return;
       backdrop = document.body.appendChild(document.createElement('div'));
       backdrop.className = 'dialog-backdrop';
       d.setAttribute('open', '');
+      document.addEventListener('keydown', on_key, true);
+      var first = d.querySelector('input, textarea, button');
+      if (first) first.focus();
     };
     d.close = function () {
       if (!d.hasAttribute('open')) return;
       d.removeAttribute('open');
+      document.removeEventListener('keydown', on_key, true);
       document.body.removeChild(backdrop);
       backdrop = null;
       d.dispatchEvent(new Event('close'));
@@ -86,13 +98,6 @@ var ballistics_compat = (function () {
     d.addEventListener('submit', function (e) {
       if (e.defaultPrevented) return;
       e.preventDefault();
-      d.close();
-    });
-    // The Esc that closes the dialog is not the lesson's.
-    d.addEventListener('keydown', function (e) {
-      if (e.key !== 'Escape' && e.key !== 'Esc') return;
-      e.preventDefault();
-      e.stopPropagation();
       d.close();
     });
     return d;

@@ -77,6 +77,7 @@ test('without the newer calls the lesson plays, is heard, and hides «Экран
   const menu = headless('Space wait:3.5', 1), trial = headless(hit.keys, hit.settle);
   const { page, context, errors } = await open_old();
   try {
+    const address = page.url();
     assert.equal(await page.title(), 'Баллистика');
     assert.ok(await page.evaluate(() => typeof queueMicrotask === 'undefined' &&
       !('replaceChildren' in document.body) && !('download' in document.createElement('a'))));
@@ -96,7 +97,7 @@ test('without the newer calls the lesson plays, is heard, and hides «Экран
     await tab.waitForLoadState();
     assert.match(tab.url(), /^blob:/);
     await tab.close();
-    assert.match(page.url(), /ballistics\.html$/);
+    assert.equal(page.url(), address, 'the lesson went away for the snapshot');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
@@ -109,6 +110,17 @@ test('without showModal the «Вариант» and «Учителю» dialogs an
     const dialog_open = (id) => page.$eval(`#${id}`, (d) => d.hasAttribute('open') &&
       d.getBoundingClientRect().height > 0);
     try {
+      // The keys the lesson takes.
+      await page.evaluate(() => {
+        const take = ballistics_page.take_key;
+        window.taken = [];
+        ballistics_page.take_key = () => {
+          const key = take();
+          if (key >= 0) taken.push(key);
+          return key;
+        };
+      });
+      const address = page.url();
       // A link to no variant: the dialog and its message, over the book's problem.
       assert.ok(await dialog_open('variant-dialog'), 'no dialog for a bad link');
       assert.match(await page.textContent('#variant-dialog .message'), /В ссылке нет/);
@@ -128,10 +140,18 @@ test('without showModal the «Вариант» and «Учителю» dialogs an
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => document.title === 'Баллистика — вариант 17');
       assert.ok(!(await dialog_open('variant-dialog')), 'a good number left the dialog open');
-      assert.match(page.url(), /ballistics\.html#variant=100$/, 'the form navigated');
+      assert.equal(page.url(), address, 'the form navigated');
 
       await page.click('#teacher');
       assert.ok(await dialog_open('teacher-dialog'), 'no «Учителю» dialog');
+      assert.equal(await page.evaluate(() => document.activeElement.textContent),
+        'Карточки и ответы', 'the dialog\'s first button without the focus');
+      // Esc closes it with the focus anywhere, and the lesson does not hear it.
+      await page.evaluate(() => document.activeElement.blur());
+      await page.keyboard.press('Escape');
+      assert.ok(!(await dialog_open('teacher-dialog')), 'Esc leaves «Учителю» open');
+      await page.waitForTimeout(300);
+      await page.click('#teacher');
       // The backdrop takes a click beside the dialog: the bar's buttons lie under it.
       await assert.rejects(page.click('#variant', { timeout: 1000 }));
       await page.click('#teacher-dialog button[value=cards]');
@@ -140,6 +160,7 @@ test('without showModal the «Вариант» and «Учителю» dialogs an
       await page.click('#cards-dialog button[value=cancel]');
       assert.ok(!(await dialog_open('cards-dialog')));
       assert.equal(await page.$$eval('.dialog-backdrop', (b) => b.length), 0);
+      assert.deepEqual(await page.evaluate(() => taken), [], 'the lesson took a dialog\'s key');
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
