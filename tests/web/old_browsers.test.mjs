@@ -30,9 +30,13 @@ test('the page\'s scripts are ES2017 and its WebAssembly the first version', () 
     writeFileSync(file, text);
     return file;
   });
-  // Throws, with es-check's account, where a file holds newer syntax.
-  execFileSync('node_modules/.bin/es-check', ['es2017', '--noCache', '--noColor', ...files],
-    { stdio: 'pipe' });
+  // Newer syntax, and the newer built-ins es-check knows of (Array.prototype.flat and the like).
+  try {
+    execFileSync('node_modules/.bin/es-check',
+      ['es2017', '--checkFeatures', '--noCache', '--noColor', ...files], { stdio: 'pipe' });
+  } catch (e) {
+    assert.fail(`es-check: ${e.stdout}${e.stderr}`);
+  }
   const wasm = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(html);
   assert.ok(wasm, 'no WebAssembly in the page');
   const module = join(work, 'page.wasm');
