@@ -6,6 +6,7 @@
 #include "teacher/class_code.h"
 #include "teacher/pupil_ids.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -383,6 +384,10 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
     if (r.keys_file && !read_keys(r, nullptr, r.keys_file, error)) return std::nullopt;
     if (r.ids_file && !(o.pupil_ids = read_pupil_ids(r.ids_file, error))) return std::nullopt;
     // A chat's export of a whole term fits many times over.
+    if (r.codes_file && std::strcmp(r.codes_file, "-") == 0 && standard_input_is_terminal())
+        std::fputs("ballistics: paste the text with the codes, then press Ctrl+D at the start of a "
+                   "line\n",
+                   stderr);
     if (r.codes_file &&
         !read_text_file("--read-codes", r.codes_file, 16 << 20, *o.codes_text, error))
         return std::nullopt;
