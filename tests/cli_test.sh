@@ -58,7 +58,7 @@ check "the dump gives the variant's numbers" grep -q "^  сн=18 м/с$" "$work/
 # them: the code shown after the hit reads back as that, and the closing screen shows the same.
 key=$("$program" --class 4821 --answer-key 7 --csv | tail -n 1)
 variant=$(cut -d, -f2 <<<"$key")
-answer=$(cut -d, -f7 <<<"$key")
+answer=$(cut -d, -f10 <<<"$key")
 play="\"7\" Enter wait:1 Space wait:3 Down Enter wait:0.5 \"12\" Enter wait:6 Space wait:1"
 play+=" \"$answer\" Enter"
 "$program" --headless --class 4821 --keys "$play" --settle 5 --dump-text >"$work/hit.txt"
