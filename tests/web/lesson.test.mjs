@@ -104,7 +104,7 @@ test('the picture and the controls on phones, tablets, projectors and monitors',
               assert.ok(share >= 0.5, `${where}: the picture ${share} beside the pad`);
             }
             const buttons = await visible_buttons(page);
-            if (pad) assert.equal(buttons.length, 23, `${where}: a button missing`);
+            if (pad) assert.equal(buttons.length, 24, `${where}: a button missing`);
             await controls_in_reach(page, buttons, picture, where);
             for (const b of buttons) {
               assert.ok(b.text >= (b.key ? 15 : text), `${where}: «${b.name}» in ${b.text} px`);
@@ -144,7 +144,7 @@ test('the picture and the controls on phones, tablets, projectors and monitors',
               await controls_in_reach(page, called, null, `${where}, the bar called`);
               await page.click('#full');
               await page.waitForFunction(() => document.fullscreenElement === null);
-              assert.equal((await visible_buttons(page)).length, 6, `${where}: the bar went`);
+              assert.equal((await visible_buttons(page)).length, 7, `${where}: the bar went`);
               await page.keyboard.press('Alt+Enter');
               await page.waitForFunction(() => document.fullscreenElement !== null);
               await page.evaluate(() => new Promise(requestAnimationFrame));

@@ -41,7 +41,7 @@ x_server=
 trap '[ -n "$x_server" ] && kill "$x_server"; rm -rf "$work"' EXIT
 start_private_x "$work"
 page=$(realpath ../../build-web/ballistics.html)
-export BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$page
+export BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$page BALLISTICS_EMSCRIPTEN=$version
 # Every file runs, whatever failed before it; the run fails after, naming the files that failed.
 failed=()
 run() { node --test "$@" || failed+=("$*"); }
