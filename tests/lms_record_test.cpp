@@ -16,7 +16,7 @@ namespace {
 class moodle_like final : public lms_runtime {
   public:
     std::map<std::string, std::string> held, marks, stored;
-    std::set<int> refuse;  // requests (commits and the end, from 1) the server refuses
+    std::set<int> refuse; // requests (commits and the end, from 1) the server refuses
     bool refuse_end = false;
     int requests = 0, interactions = 0;
     // ILIAS's count as it answers it after loading stored shots, as text, and compares with.

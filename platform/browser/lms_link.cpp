@@ -54,15 +54,13 @@ class page_runtime final : public lms_runtime {
 page_runtime runtime;
 std::unique_ptr<lms_record> record;
 const auto session_start = std::chrono::steady_clock::now();
-bool idle = false, finish_asked = false, save_asked = false;
+bool idle = false, save_asked = false;
 
 void end_session() {
     if (!record || record->finished()) return;
-    const auto spent = std::chrono::steady_clock::now() - session_start;
-    const bool stored =
-        record->finish(lms_timespan(long(std::chrono::duration_cast<std::chrono::seconds>(spent)
-                                              .count())));
-    page_lms_show_end(stored);
+    const auto spent = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::steady_clock::now() - session_start);
+    page_lms_show_end(record->finish(lms_timespan(long(spent.count()))));
 }
 
 std::string time_of_day() {
@@ -84,7 +82,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ballistics_lms_save() {
     save_asked = false;
     if (!record || !idle || record->finished()) return;
     record->save();
-    if (finish_asked || record->passed_and_held()) end_session();
+    if (record->passed_and_held()) end_session();
 }
 
 // The page is going away: the last chance.
@@ -135,7 +133,7 @@ void lms_trial_shot(float speed, bool hit) {
 void lms_idle() {
     idle = true;
     if (!record || record->finished() || save_asked) return;
-    if (!finish_asked && !record->unsaved() && !record->passed_and_held()) return;
+    if (!record->unsaved() && !record->passed_and_held()) return;
     save_asked = true;
     page_lms_save_after_frame();
 }
@@ -145,5 +143,5 @@ void lms_busy() {
 }
 
 void lms_finish() {
-    finish_asked = true;
+    end_session();
 }

@@ -23,5 +23,6 @@ void lms_trial_shot(float speed, bool hit);
 // wait is over, and a commit not yet begun waits for the next one.
 void lms_idle();
 void lms_busy();
-// The stop report ends the session, at the next wait for a key.
+// The stop report ends the session: the report is on the screen, and a slow platform delays only
+// the title after it.
 void lms_finish();
