@@ -517,6 +517,18 @@ const moodle_cases = [
     },
   },
   {
+    // As ILIAS's player does, the end sends nothing that a refused commit had counted sent, and
+    // answers "true".
+    name: 'every commit from the miss on refused, the end answering "true": not claimed',
+    faults: { refuse_commits_from: 2 },
+    act: ({ pupil }) => play(pupil, `${to_trial} "${far}" Enter wait:0.3 ${to_stop}`, 0.5),
+    check: async ({ stored, frame, calls }) => {
+      assert.deepEqual(all_shots(stored), []);
+      assert.deepEqual(calls.at(-1), { ...calls.at(-1), name: 'LMSFinish', result: 'true' });
+      assert.match(await caption(frame), /результат мог не дойти до платформы: сообщите учителю$/);
+    },
+  },
+  {
     name: 'a review without credit: browsed, no score, and no "completed" from the finish',
     data: { ...ivanov, 'cmi.core.lesson_mode': 'review', 'cmi.core.credit': 'no-credit' },
     act: ({ pupil }) => play(pupil, `${to_trial} "${ivanov_answer}" Enter wait:5 ${to_stop}`, 0.5),
