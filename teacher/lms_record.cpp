@@ -227,7 +227,8 @@ std::optional<std::string> lms_record::way_back(const slot& s) const {
 
 std::string lms_timespan(long seconds) {
     seconds = std::clamp(seconds, 0L, 9999L * 3600 + 3599);
-    char text[16];
+    // Room for any long, which the compiler cannot tell the clamp has ruled out.
+    char text[64];
     std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
     return text;
