@@ -116,12 +116,16 @@ void lms_record::save() {
         if (const auto v = way_back(*s)) back = set_slot(*s, *v) || back;
     }
     if (back && !commit_all()) return;
-    for (trial& t : trials)
+    bool any = false;
+    for (trial& t : trials) {
         if (t.state == trial::unsent || t.state == trial::doubtful) set_trial(t);
+        any = any || t.state == trial::sent;
+    }
     keep_counts();
     for (slot* s : slots)
-        if (needs(*s)) set_slot(*s, *s->wanted);
-    commit_all();
+        if (needs(*s)) any = set_slot(*s, *s->wanted) || any;
+    // A value the platform will not take costs no request at every wait for a key.
+    if (any) commit_all();
 }
 
 bool lms_record::finish(const std::string& session_time) {

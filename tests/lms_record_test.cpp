@@ -180,3 +180,23 @@ TEST(lms_record, writes_a_timespan_as_scorm_does) {
     EXPECT_EQ(lms_timespan(-5), "00:00:00");
     EXPECT_EQ(lms_timespan(1L << 40), "9999:59:59");
 }
+
+// A platform that will not take a value is told of once and asked to commit no more for it.
+TEST(lms_record, a_value_refused_outright_costs_no_commits) {
+    struct refusing_status final : lms_runtime {
+        int commits = 0;
+        std::vector<std::string> told;
+        int set(const std::string& e, const std::string&) override {
+            return e == "cmi.core.lesson_status" ? 405 : 0;
+        }
+        int commit() override { return ++commits, 0; }
+        int finish() override { return 0; }
+        std::string get(const std::string&) override { return ""; }
+        void tell(const std::string& what, int) override { told.push_back(what); }
+    } platform;
+    lms_record record(platform, fresh);
+    record.begin(23, "5.87");
+    for (int wait = 0; wait < 5; ++wait) record.save();
+    EXPECT_EQ(platform.commits, 1);
+    EXPECT_FALSE(record.finish("00:01:00"));
+}
