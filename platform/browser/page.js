@@ -139,8 +139,8 @@ var ballistics_page = (function () {
     controls.style.height = '';
     controls.style.padding = pad.hidden ? '3px' : '6px';
     pad.style.setProperty('--key', key * scale + 'px');
-    // On a narrow window the bar's buttons lose their padding rather than wrap onto a third
-    // row, their text still the body's.
+    // On a narrow window the bar's buttons lose their padding, so as to wrap onto a third row
+    // only where even then they must, their text keeping its size.
     var button = bar.querySelector('button:not([hidden])');
     if (kind !== 'column' && bar.offsetHeight > 2.5 * button.offsetHeight) {
       controls.classList.add('compact');

@@ -110,11 +110,14 @@ test('the picture and the controls on phones, tablets, projectors and monitors',
               assert.ok(b.text >= (b.key ? 15 : text), `${where}: «${b.name}» in ${b.text} px`);
             }
             if (code) {
-              // As a class's lesson shows it, «Вариант» gone.
+              // As a class's lesson shows it: a pupil's page from the number's prompt on,
+              // without «Вариант», «Класс» and «Учителю», and the code after the first hit.
               await page.evaluate(() => {
-                ballistics_class.started('Баллистика — № 7 · вариант 88', true);
-                ballistics_class.show_code('7KQ3-M9XD-2F');
+                ballistics_class.pupils_page(true);
+                ballistics_class.started('Баллистика — № 7 · вариант 88', 4821);
               });
+              const pupils = await page.locator('#picture').boundingBox();
+              await page.evaluate(() => ballistics_class.show_code('7KQ3-M9XD-2F'));
               const coded = await page.locator('#picture').boundingBox();
               const beside = await page.evaluate(() => {
                 const [c, b] = ['#result-code', '#bar'].map((s) =>
@@ -123,13 +126,14 @@ test('the picture and the controls on phones, tablets, projectors and monitors',
               });
               // In a strip under the picture the code goes beside the buttons.
               if (beside || pad) {
-                assert.deepEqual(coded, picture, `${where}: the picture moved for the code`);
+                assert.deepEqual(coded, pupils, `${where}: the picture moved for the code`);
               }
               if (!pad && !full) assert.ok(beside, `${where}: the code not beside the buttons`);
               await controls_in_reach(page, await visible_buttons(page), coded, `${where}, code`);
               await page.evaluate(() => {
                 ballistics_class.show_code('');
-                ballistics_class.started('Баллистика', false);
+                ballistics_class.started('Баллистика', 0);
+                ballistics_class.pupils_page(false);
               });
             }
             if (pad && touch) {
