@@ -30,7 +30,7 @@ for (const part of asked) if (!parts.includes(part)) throw new Error(`web_bench:
 const runs = (part) => !asked.length || asked.includes(part);
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const rounds = 5;
+const rounds = Number(process.env.BALLISTICS_BENCH_ROUNDS) || 5;
 const frame_ms = 1000 / 60;
 
 const here = dirname(fileURLToPath(import.meta.url));

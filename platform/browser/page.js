@@ -6,11 +6,6 @@ var ballistics_page = (function () {
   var canvas = document.getElementById('picture');
   var stage = document.getElementById('stage');
   var context = canvas.getContext('2d', { alpha: false });
-  // The picture at its own size; the canvas gets it enlarged by whole factors.
-  var small = document.createElement('canvas');
-  small.width = width;
-  small.height = height;
-  var small_context = small.getContext('2d');
   // The picture the canvas shows, one colour index a pixel.
   var frame = new Uint8Array(width * height);
   // The palettes as the canvas's words, and the one in use: F9 and «Светлый фон» switch them.
@@ -86,17 +81,22 @@ var ballistics_page = (function () {
     to_say.push(text);
   }
 
-  // Converts the part x, y, w × h of the picture and draws it into the canvas, enlarged. The
-  // part goes through an image of its own size: putting a part of a larger one costs as much as
-  // putting all of it.
+  // Converts the part x, y, w × h of the picture, enlarged by the canvas's whole factors, and
+  // puts it into the canvas: one putImageData, through an image of the part's own size (putting
+  // a part of a larger one costs as much as putting all of it), and no canvas between.
   function draw(x, y, w, h) {
-    var part = small_context.createImageData(w, h), words = new Uint32Array(part.data.buffer);
-    for (var row = y, k = 0; row < y + h; ++row)
-      for (var i = row * width + x, end = i + w; i < end; ++i) words[k++] = colours[frame[i] & 15];
-    small_context.putImageData(part, x, y);
-    var across = canvas.width / width, down = canvas.height / height;
-    context.imageSmoothingEnabled = false;
-    context.drawImage(small, x, y, w, h, x * across, y * down, w * across, h * down);
+    var across = canvas.width / width, down = canvas.height / height, row_words = w * across;
+    var part = context.createImageData(row_words, h * down);
+    var words = new Uint32Array(part.data.buffer);
+    for (var row = y, k = 0; row < y + h; ++row) {
+      var start = k;
+      for (var i = row * width + x, end = i + w; i < end; ++i) {
+        var colour = colours[frame[i] & 15];
+        for (var a = 0; a < across; ++a) words[k++] = colour;
+      }
+      for (var d = 1; d < down; ++d, k += row_words) words.copyWithin(k, start, start + row_words);
+    }
+    context.putImageData(part, x * across, y * down);
   }
 
   // The whole picture is drawn again, as after a change of size or of colours.
