@@ -81,12 +81,10 @@ var ballistics_page = (function () {
     to_say.push(text);
   }
 
-  // Converts the part x, y, w × h of the picture, enlarged by the canvas's whole factors, and
-  // puts it into the canvas: one putImageData, through an image of the part's own size (putting
-  // a part of a larger one costs as much as putting all of it), and no canvas between.
-  function draw(x, y, w, h) {
-    var across = canvas.width / width, down = canvas.height / height, row_words = w * across;
-    var part = context.createImageData(row_words, h * down);
+  // The part x, y, w × h of the picture in its colours, enlarged by whole factors, as an image
+  // of `into`'s.
+  function enlarged(into, x, y, w, h, across, down) {
+    var row_words = w * across, part = into.createImageData(row_words, h * down);
     var words = new Uint32Array(part.data.buffer);
     for (var row = y, k = 0; row < y + h; ++row) {
       var start = k;
@@ -96,7 +94,15 @@ var ballistics_page = (function () {
       }
       for (var d = 1; d < down; ++d, k += row_words) words.copyWithin(k, start, start + row_words);
     }
-    context.putImageData(part, x * across, y * down);
+    return part;
+  }
+
+  // Converts the part x, y, w × h of the picture, enlarged by the canvas's whole factors, and
+  // puts it into the canvas: one putImageData, through an image of the part's own size (putting
+  // a part of a larger one costs as much as putting all of it), and no canvas between.
+  function draw(x, y, w, h) {
+    var across = canvas.width / width, down = canvas.height / height;
+    context.putImageData(enlarged(context, x, y, w, h, across, down), x * across, y * down);
   }
 
   // The whole picture is drawn again, as after a change of size or of colours.
@@ -349,8 +355,7 @@ var ballistics_page = (function () {
     sharp.width = width * 2;
     sharp.height = height * 3;
     var s = sharp.getContext('2d');
-    s.imageSmoothingEnabled = false;
-    s.drawImage(small, 0, 0, sharp.width, sharp.height);
+    s.putImageData(enlarged(s, 0, 0, width, height, 2, 3), 0, 0);
     var out = document.createElement('canvas');
     out.width = 1280;
     out.height = 960;
