@@ -97,12 +97,16 @@ var ballistics_page = (function () {
     return part;
   }
 
-  // Converts the part x, y, w × h of the picture, enlarged by the canvas's whole factors, and
-  // puts it into the canvas: one putImageData, through an image of the part's own size (putting
-  // a part of a larger one costs as much as putting all of it), and no canvas between.
+  // Converts the part x, y, w × h of the picture and puts it into the canvas, which holds the
+  // picture's own 640 × 350 pixels and is enlarged by the browser without smoothing
+  // (`image-rendering: pixelated`): one putImageData through an image of the part's own size
+  // (putting a part of a larger one costs as much as putting all of it). A canvas of whole
+  // factors at or above the size on the screen, scaled down smoothly, cost a flight a fifth more
+  // and dropped frames at six times CPU throttling, as a slow tablet runs it, where a new screen's
+  // enlarged pixels were put; here each pixel on the screen is one of the picture's, in one of
+  // its colours, with no blend between them.
   function draw(x, y, w, h) {
-    var across = canvas.width / width, down = canvas.height / height;
-    context.putImageData(enlarged(context, x, y, w, h, across, down), x * across, y * down);
+    context.putImageData(enlarged(context, x, y, w, h, 1, 1), x, y);
   }
 
   // The whole picture is drawn again, as after a change of size or of colours.
@@ -216,7 +220,8 @@ var ballistics_page = (function () {
     main.style.height = page_h + 'px';
     root.style.overflowY = page_h > vh ? 'auto' : 'hidden';
     place(stage, 0, 0, vw, page_h);
-    size_canvas(picture);
+    // The canvas keeps the picture's own pixels at every size; only its place changes.
+    place(canvas, picture.x, picture.y, picture.w, picture.h);
   }
 
   // The bar called over the picture in full screen, until a few seconds after the last tap on
@@ -272,19 +277,6 @@ var ballistics_page = (function () {
     return Math.max(32, key - Math.ceil(short / 5));
   }
 
-  // The canvas's own pixels are the picture at the whole factors at or just above its size on
-  // the device, and the browser scales them down smoothly, so the picture is sharp at any size.
-  function size_canvas(p) {
-    place(canvas, p.x, p.y, p.w, p.h);
-    var ratio = window.devicePixelRatio || 1;
-    var across = Math.max(1, Math.ceil(p.w * ratio / width - 1e-9));
-    var down = Math.max(1, Math.ceil(p.h * ratio / height - 1e-9));
-    if (canvas.width !== width * across || canvas.height !== height * down) {
-      canvas.width = width * across;
-      canvas.height = height * down;
-      if (first_shown) present_whole();
-    }
-  }
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
   document.addEventListener('webkitfullscreenchange', layout);
