@@ -67,7 +67,7 @@ export const least_page = (size, frames) => {
     const x0 = Math.floor(x / across), y0 = Math.floor(y / down);
     return [x0, y0, Math.ceil((x + w) / across) - x0, Math.ceil((y + h) / down) - y0];
   }));
-  const small = { ...size, w: 640, h: 350 };
+  const small = Object.assign({}, size, { w: 640, h: 350 });
   return page(small,
     `var frames = ${JSON.stringify(picture_boxes)}, f = 0, ended = false; window.floor_frames = [];` +
     'function frame(now) { floor_frames.push(now); if (ended) return; var boxes = frames[f % frames.length];' +
