@@ -35,12 +35,14 @@ if [ "$(id -u)" -eq 0 ]; then
         "$chroot/var/lib/dpkg/info/libgcc-s1:$(dpkg --print-architecture).symbols" \
         >"$chroot/etc/dpkg/symbols/libgcc-s1:$(dpkg --print-architecture).symbols"
     tree=$folder/bullseye
+    echo "package.sh: building the .deb and the .rpm in $chroot" >&2
     in_chroot "$chroot" "$PWD" sh -c 'cd /src && packaging/build.sh "$1" "$2"' sh "$tree" "$commit"
     mv "$tree"/ballistics[-_]*.deb "$tree"/ballistics[-_]*.rpm "$folder"/
     cd "$folder"
     sha256sum ballistics[-_]*.deb ballistics[-_]*.rpm
 else
     tree=$folder/native
+    echo "package.sh: building the .deb and the .rpm on this system" >&2
     packaging/build.sh "$tree" "$commit"
     # Built on this system, the packages need its glibc: their names say so, so that no one
     # takes them for the ones that install everywhere.

@@ -23,6 +23,14 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache
 BALLISTICS_SKIPPED=$home/skipped.txt
 rm -f "$BALLISTICS_SKIPPED"
 export BALLISTICS_SKIPPED
+# Also when a stage fails: whoever reads its failure should know what did not run at all.
+skipped() {
+    if [ -s "$BALLISTICS_SKIPPED" ]; then
+        echo "test.sh: skipped as not root: $(paste -sd ';' "$BALLISTICS_SKIPPED" | sed 's/;/; /g');" \
+            "sudo ./test.sh runs them"
+    fi
+}
+trap skipped EXIT
 for variant in build:OFF build-sanitize:ON; do
     folder=${variant%%:*}
     sanitize=${variant##*:}
@@ -47,12 +55,8 @@ tests/web/run.sh build/ballistics
 # them for longer.
 # shellcheck disable=SC2086 # one word a package
 scripts/install-packages.sh $fuzz_packages
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DBALLISTICS_FUZZ=ON \
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DBALLISTICS_FUZZ=ON \
     -DBALLISTICS_TESTS=OFF >/dev/null
 cmake --build build-fuzz
 rm -rf build-fuzz/fuzz/corpus
 fuzz/run.sh build-fuzz 40 20
-if [ -s "$BALLISTICS_SKIPPED" ]; then
-    echo "test.sh: skipped as not root: $(paste -sd ';' "$BALLISTICS_SKIPPED" | sed 's/;/; /g');" \
-        "sudo ./test.sh runs them"
-fi

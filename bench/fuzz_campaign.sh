@@ -8,9 +8,11 @@ set -eu
 cd "$(dirname "$0")/.."
 minutes=${1:-60}
 jobs=${2:-$(nproc)}
-scripts/install-packages.sh cmake ninja-build pkg-config libsdl2-dev libpng-dev clang-14 \
-    libclang-rt-14-dev
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DBALLISTICS_FUZZ=ON \
+# shellcheck source=scripts/packages.sh
+. scripts/packages.sh
+# shellcheck disable=SC2086 # one word a package
+scripts/install-packages.sh cmake ninja-build pkg-config libsdl2-dev libpng-dev $fuzz_packages
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DBALLISTICS_FUZZ=ON \
     -DBALLISTICS_TESTS=OFF >/dev/null
 cmake --build build-fuzz
 CORPUS=build-fuzz/fuzz/campaign fuzz/run.sh build-fuzz $((minutes * 60)) $((minutes * 15)) -fork="$jobs"

@@ -68,6 +68,9 @@ load
 "$build/bench/scale_bench"
 echo
 load
+"$build/bench/key_bench" "$build/ballistics"
+echo
+load
 "$here/headless_bench.sh" "$build/ballistics" | tee "$work/headless.txt"
 echo
 # The same flight side by side: what the window adds to the lesson's own work. The program's

@@ -40,10 +40,15 @@ float read_target_speed() {
         print_line("  миш=?");
         draw_v_glyph(-50, 46);
         draw_v_glyph(-50, 30);
-        // The locomotive's length, under the unknown: the given data above keep their rows.
-        // Written again in every pass, since a rejection blanks row 7.
+        // The locomotive's length under the unknown, then g, and what S is measured to and where
+        // the shell must land: the given data above keep their rows. Written again in every pass,
+        // since a rejection blanks rows 7 and 8, and a very long entry row 9 as well.
         locate(7, 1);
         print_line("L=" + length_text() + " м");
+        print_line("g=10 м/с");
+        // The exponent in the upper half of the cell after "м/с".
+        draw_two_glyph(-39.8, 21.4);
+        print_line("S - до переднего конца тепловоза, снаряд должен упасть на его середину");
         locate(6, 15);
         print_text("Введите скорость мишени в пределах от 0 до 40 м/с ");
         draw_target_at_start();

@@ -53,6 +53,11 @@ void show_full_statement() {
     print_line("чтобы в неё попали.");
     locate(18, 29);
     print_line("ДЛИНА ТЕПЛОВОЗА L=" + length_text() + " м.");
+    // What S is measured to, where the shell must land and g, in the row left free above the
+    // prompt; the exponent in the upper half of the cell after "м/с".
+    locate(19, 15);
+    print_line("S - ДО ПЕРЕДНЕГО КОНЦА, ПОПАСТЬ В СЕРЕДИНУ, g=10 м/с");
+    draw_two_glyph(32.8, -22.8);
     locate(20, 25);
     set_text_colour(9);
     print_line("НАЖМИТЕ ПРОБЕЛ ДЛЯ ВЫХОДА");

@@ -69,6 +69,20 @@ solution_quantities compute_solution(const problem& p) {
     return q;
 }
 
+paper_quantities work_on_paper(const problem& p) {
+    // 80 h = 80 H + V0² · 4 sin² α is a whole number, so h is rounded exactly: its many halves
+    // go up, as on paper, where a binary fraction could fall just short of them.
+    const long h_80 = std::lround(p.hill) * 80 + std::lround(p.speed) * std::lround(p.speed) *
+                                                     long(sine_square_times_4(p.angle));
+    const double h = double(h_80) / 80;
+    const double sin = std::sqrt(sine_square_times_4(p.angle)) / 2;
+    const double cos = std::sqrt(cosine_square_times_4(p.angle)) / 2;
+    const double t = p.speed * sin / 10 + std::sqrt(h * 2 / 10);
+    const double path = p.speed * cos * t - p.distance - target_length / 2.0;
+    const auto written = [](double value) { return std::floor(value * 100 + 0.5) / 100; };
+    return {double((h_80 * 100 + 40) / 80) / 100, written(t), written(path)};
+}
+
 std::string variant_caption(const problem& p) {
     return "вариант " + std::to_string(p.variant);
 }
@@ -98,18 +112,27 @@ float demonstration_step(const problem& p) {
     return float(float(answer_speed(p)) / 100.0);
 }
 
-trial_end fly_trial(const problem& p, float v) {
+trial_path make_trial_path(const problem& p) {
+    trial_path path{{}, -30 + p.distance};
+    // Below the target's bottom on the way down, the shell can meet it no more.
+    for (float t = 0.01f;; t = t + 0.01f) {
+        path.shell.push_back(shell_position(p, t));
+        if (path.shell.back().y < -44.5) return path;
+    }
+}
+
+trial_end fly_trial(const trial_path& path, float v) {
     const float d = float(v / 100.0);
-    float t = 0.01f;
-    float xt = -30 + p.distance;
-    for (;;) {
-        const world_point shell = shell_position(p, t);
+    float xt = path.target_start;
+    for (const world_point shell : path.shell) {
         xt = xt + d;
         if (trial_hit(shell, xt)) return {true, shell};
-        // Below the target's bottom on the way down, the shell can meet it no more.
-        if (shell.y < -44.5) return {false, shell};
-        t = t + 0.01f;
     }
+    return {false, path.shell.back()};
+}
+
+trial_end fly_trial(const problem& p, float v) {
+    return fly_trial(make_trial_path(p), v);
 }
 
 bool trial_hits(const problem& p, float v) {

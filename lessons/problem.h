@@ -3,6 +3,7 @@
 #include "screen/graphics.h"
 
 #include <string>
+#include <vector>
 
 // The problem's data, the table of variants, and the arithmetic that the lesson's screens and
 // the teacher's outputs share, so that none of them can disagree with another.
@@ -45,6 +46,15 @@ struct solution_quantities {
 };
 solution_quantities compute_solution(const problem& p);
 
+// The same steps as a pupil works them on paper, for the teacher's key: in full precision,
+// each rounded to 0.01 only when written down, a half up.
+struct paper_quantities {
+    double peak_height; // h, the shell's highest point above the plain, m
+    double flight_time; // t, s
+    double middle_path; // the way the locomotive's middle goes while the shell flies, m
+};
+paper_quantities work_on_paper(const problem& p);
+
 // "вариант 17": which variant the statement screens show.
 std::string variant_caption(const problem& p);
 // One of the data, a whole number, as the screens print it: "20".
@@ -71,6 +81,17 @@ struct trial_end {
     world_point shell;
 };
 trial_end fly_trial(const problem& p, float v);
+
+// The shell's steps in a trial, up to the first below the target's bottom on the way down, and
+// where the target starts: the same for every target speed, so that a search over many speeds
+// flies the shell once.
+struct trial_path {
+    std::vector<world_point> shell;
+    float target_start;
+};
+trial_path make_trial_path(const problem& p);
+// The same trial as fly_trial's, at the target speed v, along a path made for its problem.
+trial_end fly_trial(const trial_path& path, float v);
 
 // The trial shot's own judgement of a target speed v.
 bool trial_hits(const problem& p, float v);

@@ -39,8 +39,8 @@ bool run_trial_shot(float v) {
     note_trial_shot(v);
 
     bool hit = false;
-    // The shot goes into the log at its verdict: the hit, the first miss word, or the shell
-    // down past the target's bottom (no hit can follow); a flight stopped before any of them
+    // The shot goes into the log at its verdict: the hit or the first miss word, which comes at
+    // the latest with the shell down past the target's bottom; a flight stopped before either
     // is a miss when it stops.
     bool logged = false;
     auto log_verdict = [&logged](bool hit_now) {
@@ -90,16 +90,18 @@ bool run_trial_shot(float v) {
             }
             break;
         }
-        // More than 3 m off while level with the target: said again at every such step.
-        if ((shell.x < double(xt) - 3 || shell.x > double(xt) + 3) && shell.y < -42 &&
-            shell.y > -44.5) {
+        // More than 3 m off while level with the target: said again at every such step. A shell
+        // that passed level with the target nearer than that, and got no word, is said to have
+        // missed once it is down past the target's bottom, where no hit can follow.
+        const bool far_off = (shell.x < double(xt) - 3 || shell.x > double(xt) + 3) &&
+                             shell.y < -42 && shell.y > -44.5;
+        if (far_off || (shell.y < -44.5 && !logged)) {
             locate(1, 71);
             fill_target(xt, 3);
             print_line("промазал");
             describe_note("снаряд пролетел мимо мишени");
             log_verdict(false);
         }
-        if (shell.y < -44.5) log_verdict(false);
         t = t + 0.01f;
         key = poll_key();
         if (key == space || key == escape) break;

@@ -42,6 +42,8 @@ make_chroot() {
         echo "no Debian archive found in apt's sources" >&2
         return 1
     fi
+    # Made once and kept, it takes a minute or more: whoever waits is told what for.
+    echo "making a minimal Debian $chroot_suite${1:+ with $*} in $chroot_folder, once" >&2
     rm -rf "$chroot_folder.partial"
     mkdir -p "$(dirname "$chroot_folder")"
     if ! debootstrap --variant=minbase "$chroot_suite" "$chroot_folder.partial" "$chroot_mirror" \

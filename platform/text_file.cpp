@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 bool read_text_file(const char* option, const char* path, std::size_t longest, std::string& text,
                     std::string& error) {
@@ -19,8 +20,12 @@ bool read_text_file(const char* option, const char* path, std::size_t longest, s
     text.clear();
     char chunk[65536];
     std::size_t got;
-    while (text.size() <= longest && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    // A short read at the end of input ends the reading: asking again would make a terminal wait
+    // for a second Ctrl+D.
+    while (text.size() <= longest && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         text.append(chunk, got);
+        if (got < sizeof chunk && std::feof(file)) break;
+    }
     const bool failed = std::ferror(file);
     const int failure = errno;
     if (!from_stdin) std::fclose(file);
@@ -33,4 +38,8 @@ bool read_text_file(const char* option, const char* path, std::size_t longest, s
         return false;
     }
     return true;
+}
+
+bool standard_input_is_terminal() {
+    return isatty(STDIN_FILENO) == 1;
 }

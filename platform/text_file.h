@@ -8,3 +8,6 @@
 // `option`.
 bool read_text_file(const char* option, const char* path, std::size_t longest, std::string& text,
                     std::string& error);
+
+// Whether standard input is a terminal, where a paste ends only when its reader is told how.
+bool standard_input_is_terminal();

@@ -6,6 +6,7 @@
 #include "teacher/class_code.h"
 #include "teacher/pupil_ids.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -98,8 +99,8 @@ bool read_class_code(int& code, const char* option, const char* value, std::stri
 }
 
 bool read_range(std::optional<variant_range>& range, const char* option, const char* value,
-                std::string& error) {
-    range = parse_variant_range(value, error);
+                std::string& error, int lowest = 1) {
+    range = parse_variant_range(value, error, lowest);
     if (!range) error = std::string(option) + " " + quoted(value) + ": " + error;
     return range.has_value();
 }
@@ -176,7 +177,8 @@ const option_rule rules[] = {
      [](reading& r, const char*, std::string&) { return r.o.ask_variant = true; }},
     {"--answer-key", "", true, needs::no_lesson,
      [](reading& r, const char* value, std::string& error) {
-         return read_range(r.o.answer_key, "--answer-key", value, error);
+         // The key has a row for the book's problem too, as variant 0.
+         return read_range(r.o.answer_key, "--answer-key", value, error, 0);
      }},
     {"--answer-key-for", "", true, needs::no_lesson,
      [](reading& r, const char* value, std::string& error) {
@@ -273,7 +275,8 @@ const char* const usage_text =
     "  --screenshot FILE  write the last screen as a 640 x 350 PNG\n"
     "  --picture FILE     write the last screen at 4:3, 1280 x 960, as F12 saves it\n"
     "  --dump-text        print the text on the last screen\n"
-    "  --answer-key 1-30  print the variants' data, answers and the speeds that hit\n"
+    "  --answer-key 1-30  print the variants' data, answers and the speeds that hit (0 is the\n"
+    "                     book's problem)\n"
     "  --answer-key-for IDS.txt\n"
     "                     print each pupil's variant and its key for a list of ids, one a line\n"
     "  --read-codes CODE FILE\n"
@@ -359,6 +362,11 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
         error = "the class gives each pupil's variant: no --variant or --ask-variant with it";
         return std::nullopt;
     }
+    if (o.class_code && o.answer_key && o.answer_key->first == 0) {
+        error = "--answer-key with --class is of pupils, numbered 1 to " +
+                std::to_string(last_variant) + " in the class list";
+        return std::nullopt;
+    }
     if (o.ask_class && o.class_code) {
         error = "--class and --ask-class: the class is given or asked for, not both";
         return std::nullopt;
@@ -383,6 +391,10 @@ std::optional<options> parse_options(int argc, const char* const* argv, std::str
     if (r.keys_file && !read_keys(r, nullptr, r.keys_file, error)) return std::nullopt;
     if (r.ids_file && !(o.pupil_ids = read_pupil_ids(r.ids_file, error))) return std::nullopt;
     // A chat's export of a whole term fits many times over.
+    if (r.codes_file && std::strcmp(r.codes_file, "-") == 0 && standard_input_is_terminal())
+        std::fputs("ballistics: paste the text with the codes, then press Ctrl+D at the start of a "
+                   "line\n",
+                   stderr);
     if (r.codes_file &&
         !read_text_file("--read-codes", r.codes_file, 16 << 20, *o.codes_text, error))
         return std::nullopt;

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Prints the functions of the page that can be on the stack at the backend's wait, the list that
-platform/browser/asyncify_only.txt holds, from the page's build folder:
-    scripts/asyncify_only.py build-web > platform/browser/asyncify_only.txt
-Run it after a change that adds a wait or moves one, and after a change of compiler.
+platform/browser/asyncify_only/VERSION.txt holds for emscripten VERSION, from the page's build
+folder:
+    scripts/asyncify_only.py build-web > platform/browser/asyncify_only/3.1.6.txt
+Run it after a change that adds a wait or moves one, with each emscripten that has a list (the
+page's tests fail where the list differs from what this prints).
 
 The page is linked again with the function names kept, and its module optimised as the link does
 before Asyncify instruments it, so that the names are those that Asyncify sees. A function can
@@ -32,10 +34,25 @@ with tempfile.TemporaryDirectory() as work:
                             text=True, env=env)
     if relink.returncode != 0:
         sys.exit(relink.stderr)
-    linked = os.path.join(work, "emscripten_temp", "emcc-2-post_finalize.wasm")
+    # The module Asyncify sees is the one emscripten's own wasm-opt run with --asyncify takes in,
+    # the debug copy saved just before it, after the optimisations that run before Asyncify in
+    # that command. Both are read from the log, since their names and the options change from one
+    # emscripten to the next.
+    linked = command = None
+    for line in relink.stderr.splitlines():
+        if m := re.search(r"saving debug copy (\S+\.wasm)$", line):
+            linked = m[1]
+        elif (m := re.search(r"executed (\S*wasm-opt .*)$", line)) and " --asyncify" in line:
+            command = shlex.split(m[1])
+            break
+    if not linked or not command:
+        sys.exit("emscripten's log does not show its wasm-opt run with --asyncify")
+    output = command.index("-o")
+    options = [arg for number, arg in enumerate(command[1:], 1)
+               if number not in (output, output + 1) and not arg.endswith(".wasm")
+               and arg != "--asyncify" and not arg.startswith("--pass-arg=asyncify")]
     optimised = os.path.join(work, "optimised.wasm")
-    subprocess.run(["wasm-opt", linked, "-g", "--post-emscripten", "-Oz", "--low-memory-unused",
-                    "--zero-filled-memory", "--mvp-features", "-o", optimised], check=True)
+    subprocess.run(["wasm-opt", linked, *options, "-o", optimised], check=True)
     text = subprocess.run(["wasm-dis", optimised], check=True, capture_output=True,
                           text=True).stdout.split("\n")
 
@@ -68,7 +85,7 @@ for number, line in enumerate(text):
     elif m := re.match(r' \(import "[^"]*" "([^"]*)" \(func \$(\S+)(.*)\)\)$', line):
         imports[m[2]] = m[1]
         signatures[m[2]] = signature(m[3])
-    elif m := re.match(r" \(elem \(i32.const 1\) (.*)\)$", line):
+    elif m := re.match(r" \(elem (?:\$\S+ )?\(i32.const 1\) (.*)\)$", line):
         table = [name[1:] for name in m[1].split()]
     elif m := re.match(r" \(func \$(\S+)(.*)$", line):
         function = m[1]

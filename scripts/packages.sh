@@ -23,4 +23,5 @@ web_test_packages="chromium firefox-esr webkit2gtk-driver xvfb xauth libxml2-uti
 # A node of another origin brings its own npm, which Debian's npm package would conflict with.
 command -v node >/dev/null || web_test_packages="$web_test_packages nodejs"
 command -v npm >/dev/null || web_test_packages="$web_test_packages npm"
-fuzz_packages="clang-14 libclang-rt-14-dev"
+# The default clang of each release (14 on Debian 12, 19 on Debian 13): no versioned one is in both.
+fuzz_packages="clang libclang-rt-dev"

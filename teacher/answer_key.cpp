@@ -1,5 +1,6 @@
 #include "teacher/answer_key.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,9 +18,25 @@ long step_above(long units) {
 long step_below(long units) {
     return step_above(units - 1);
 }
+
+// The entries from 0 to 40 in order, numbered from 0: 0.0001 m/s apart below 1 m/s, 0.001 m/s
+// below 10 and 0.01 m/s from there to 40.
+constexpr long tens_from = one, hundredths_from = tens_from + (ten - one) / 10,
+               entries = hundredths_from + (highest_entry - ten) / 100 + 1;
+long entry_at(long index) {
+    if (index < tens_from) return index;
+    if (index < hundredths_from) return one + (index - tens_from) * 10;
+    return ten + (index - hundredths_from) * 100;
+}
+long index_of(long units) {
+    if (units < one) return units;
+    if (units < ten) return tens_from + (units - one) / 10;
+    return hundredths_from + (units - ten) / 100;
+}
+
 // Read as the brief statement reads the pupil's digits: the nearest double, then single.
-bool entry_hits(const problem& p, long units) {
-    return trial_hits(p, float(double(units) / one));
+bool entry_hits(const trial_path& path, long index) {
+    return fly_trial(path, float(double(entry_at(index)) / one)).hit;
 }
 
 } // namespace
@@ -42,23 +59,40 @@ std::string entry_text(double entry) {
 }
 
 answer_key_row make_answer_key_row(int variant) {
-    answer_key_row row{variant_problem(variant), 0, std::nullopt, std::nullopt};
+    answer_key_row row;
+    row.data = variant_problem(variant);
     row.answer = answer_speed(row.data);
-    // The hits are one run of speeds, over a metre a second wide: found at 0.01 m/s, then
-    // followed to their ends in the entry's own steps.
-    std::optional<long> lowest, highest;
-    for (long units = 0; units <= highest_entry; units += 100) {
-        if (!entry_hits(row.data, units)) continue;
-        if (!lowest) lowest = units;
-        highest = units;
+    const paper_quantities q = work_on_paper(row.data);
+    row.peak_height = q.peak_height;
+    row.flight_time = q.flight_time;
+    row.middle_path = q.middle_path;
+    // The hits are one run of entries. The shell flies the same path at every speed; the run is
+    // found from the answer, which hits, or failing that from the first hit at 0.01 m/s, and its
+    // ends by halving on each side of it.
+    const trial_path path = make_trial_path(row.data);
+    long hit = index_of(std::clamp(entry_units(row.answer), 0L, highest_entry));
+    for (long units = 0; !entry_hits(path, hit); units += 100) {
+        if (units > highest_entry) return row;
+        hit = index_of(units);
     }
-    if (!lowest) return row;
-    while (*lowest > 0 && entry_hits(row.data, *lowest - step_below(*lowest)))
-        *lowest -= step_below(*lowest);
-    while (*highest < highest_entry && entry_hits(row.data, *highest + step_above(*highest)))
-        *highest += step_above(*highest);
-    row.lowest_hit = double(*lowest) / one;
-    row.highest_hit = double(*highest) / one;
+    long low = 0, high = hit;
+    while (low < high) {
+        const long middle = (low + high) / 2;
+        if (entry_hits(path, middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    row.lowest_hit = double(entry_at(low)) / one;
+    low = hit, high = entries - 1;
+    while (low < high) {
+        const long middle = (low + high + 1) / 2;
+        if (entry_hits(path, middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    row.highest_hit = double(entry_at(high)) / one;
     return row;
 }
 
@@ -68,36 +102,43 @@ std::string data_number(float value) {
     return text;
 }
 
-std::string speed_text(double value) {
+std::string hundredths_text(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
 }
 
+std::string speed_text(double value) {
+    return hundredths_text(value);
+}
+
 std::string answer_key_heading(key_format format) {
     if (format == key_format::csv)
-        return "вариант,H (м),V0 (м/с),α (°),S (м),ответ (м/с),попадание от (м/с ввод до 0.001),"
-               "до (м/с ввод до 0.001)\n";
-    return "вариант  H, м  V0, м/с  α, °  S, м  ответ, м/с  попадание от      до"
-           "  (ввод до 0.001)\n";
+        return "вариант,H (м),V0 (м/с),α (°),S (м),h (м),t (с),путь середины (м),ответ (м/с),"
+               "попадание от (м/с ввод до 0.001),до (м/с ввод до 0.001)\n";
+    return "вариант  H, м  V0, м/с  α, °  S, м   h, м  t, с  путь, м  ответ, м/с  попадание от"
+           "      до  (ввод до 0.001)\n";
 }
 
 std::string answer_key_line(const answer_key_row& row, key_format format) {
     const problem& p = row.data;
     const std::string lowest = row.lowest_hit ? entry_text(*row.lowest_hit) : "-";
     const std::string highest = row.highest_hit ? entry_text(*row.highest_hit) : "-";
-    char line[160];
+    const std::string h = hundredths_text(row.peak_height), t = hundredths_text(row.flight_time),
+                      path = hundredths_text(row.middle_path);
+    char line[200];
     if (format == key_format::csv) {
-        std::snprintf(line, sizeof line, "%d,%s,%s,%d,%s,%s,%s,%s\n", p.variant,
+        std::snprintf(line, sizeof line, "%d,%s,%s,%d,%s,%s,%s,%s,%s,%s,%s\n", p.variant,
                       data_number(p.hill).c_str(), data_number(p.speed).c_str(), p.angle,
-                      data_number(p.distance).c_str(), speed_text(row.answer).c_str(),
-                      lowest.c_str(), highest.c_str());
+                      data_number(p.distance).c_str(), h.c_str(), t.c_str(), path.c_str(),
+                      speed_text(row.answer).c_str(), lowest.c_str(), highest.c_str());
     } else {
         // Each column right-aligned under the end of its heading.
-        std::snprintf(line, sizeof line, "%7d  %4s  %7s  %4d  %4s  %10s  %12s  %6s\n", p.variant,
+        std::snprintf(line, sizeof line,
+                      "%7d  %4s  %7s  %4d  %4s  %5s  %4s  %7s  %10s  %12s  %6s\n", p.variant,
                       data_number(p.hill).c_str(), data_number(p.speed).c_str(), p.angle,
-                      data_number(p.distance).c_str(), speed_text(row.answer).c_str(),
-                      lowest.c_str(), highest.c_str());
+                      data_number(p.distance).c_str(), h.c_str(), t.c_str(), path.c_str(),
+                      speed_text(row.answer).c_str(), lowest.c_str(), highest.c_str());
     }
     return line;
 }

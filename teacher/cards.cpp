@@ -26,21 +26,22 @@ body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; color: 
 .quantity, th { white-space: nowrap; }
 .card .given { padding-left: 4mm; }
 .card .blanks { margin-top: auto; font-size: 10pt; line-height: 2; }
-.scene { width: 83mm; height: 35.7mm; flex: none; margin: 0 0 2.5mm; font-size: 7px; }
+.scene { width: 83mm; height: 37.35mm; flex: none; margin: 0 0 2.5mm; font-size: 7px; }
 .scene line, .scene path, .scene rect, .scene polygon { stroke: #000; stroke-width: 0.6; fill: none; }
 .scene .ink { fill: #000; stroke: none; }
 .scene .hill { fill: #ddd; }
 .scene .loco { fill: #bbb; }
 .scene .ghost, .scene .path, .scene .guide { stroke-dasharray: 2 1.5; }
 .scene .guide { stroke: #777; stroke-width: 0.4; }
+.scene .dimension { stroke-width: 0.4; }
 .scene text { fill: #000; }
 .key { padding: 15mm; }
 .key h1 { font-size: 15pt; margin: 0 0 2mm; }
 .key p { font-size: 10pt; margin: 0 0 5mm; }
-table { border-collapse: collapse; font-size: 10pt; }
+table { border-collapse: collapse; font-size: 9pt; }
 thead { display: table-header-group; }
 tr { break-inside: avoid; }
-th, td { border: 0.2mm solid #000; padding: 1mm 2.5mm; text-align: right; }
+th, td { border: 0.2mm solid #000; padding: 1mm 1.6mm; text-align: right; }
 th { font-weight: bold; background: #eee; }
 @media screen {
   body { background: #888; }
@@ -65,11 +66,11 @@ const char* const card_tail =
 // rows; the rows that do not fit there go on sheets of their own, each with the table's heading
 // again, which for a class begins with the pupils' numbers (@3).
 const char* const key_head = R"(<h1>@1</h1>
-<p>Ответ — как на экране решения. «Попадание от … до …» — наименьшая и наибольшая скорость мишени, которую можно набрать в уроке (до 0,001 м/с; от 10 м/с — до 0,01 м/с: в поле пять знаков) и которую пробный выстрел засчитывает как попадание.</p>
+<p>Ответ — как на экране решения; перед ним то, что ученик находит по пути к нему: h — наибольшая высота снаряда над равниной, t — время полёта, путь середины тепловоза за это время. «Попадание от … до …» — наименьшая и наибольшая скорость мишени, которую можно набрать в уроке (до 0,001 м/с; от 10 м/с — до 0,01 м/с: в поле пять знаков) и которую пробный выстрел засчитывает как попадание.</p>
 )";
 const char* const key_table = R"(<section class="sheet key">
 @1<table>
-<thead><tr>@3<th>Вариант</th><th>H, м</th><th>V₀, м/с</th><th>α, °</th><th>S, м</th><th>Ответ, м/с</th><th>Попадание<br>от, м/с<br>(ввод до 0,001)</th><th>до, м/с<br>(ввод до 0,001)</th></tr></thead>
+<thead><tr>@3<th>Вариант</th><th>H, м</th><th>V₀, м/с</th><th>α, °</th><th>S, м</th><th>h, м</th><th>t, с</th><th>Путь<br>середины,<br>м</th><th>Ответ,<br>м/с</th><th>Попадание<br>от, м/с<br>(ввод<br>до 0,001)</th><th>до, м/с<br>(ввод<br>до 0,001)</th></tr></thead>
 <tbody>
 @2</tbody>
 </table>
@@ -79,10 +80,6 @@ const char* const key_table = R"(<section class="sheet key">
 // Each sheet of the key is a page of its own with its own margins, whatever the browser's: the
 // first holds the heading and its note besides.
 constexpr int rows_on_first_sheet = 33, rows_on_later_sheets = 40;
-
-const char* const row_template =
-    "<tr><td>@1</td><td>@2</td><td>@3</td><td>@4</td><td>@5</td><td>@6</td><td>@7</td>"
-    "<td>@8</td></tr>\n";
 
 // The template with each @N replaced by the Nth value, escaped unless it is markup made here.
 std::string filled(std::string_view text, const std::string (&values)[8], bool markup = false) {
@@ -110,12 +107,15 @@ std::string key_row(int number, int class_code) {
     const int variant = class_code ? class_variant(class_code, number) : number;
     const answer_key_row row = make_answer_key_row(variant);
     const problem& p = row.data;
-    return (class_code ? "<tr><td>" + std::to_string(number) + "</td>" : std::string()) +
-           filled(class_code ? row_template + 4 : row_template,
-                  {std::to_string(variant), data_number(p.hill), data_number(p.speed),
-                   std::to_string(p.angle), data_number(p.distance), speed_text(row.answer),
-                   row.lowest_hit ? entry_text(*row.lowest_hit) : "—",
-                   row.highest_hit ? entry_text(*row.highest_hit) : "—"});
+    std::string cells = class_code ? "<tr><td>" + std::to_string(number) + "</td>" : "<tr>";
+    for (const std::string& cell :
+         {std::to_string(variant), data_number(p.hill), data_number(p.speed),
+          std::to_string(p.angle), data_number(p.distance), hundredths_text(row.peak_height),
+          hundredths_text(row.flight_time), hundredths_text(row.middle_path),
+          speed_text(row.answer), row.lowest_hit ? entry_text(*row.lowest_hit) : "—",
+          row.highest_hit ? entry_text(*row.highest_hit) : "—"})
+        cells += "<td>" + html_escaped(cell) + "</td>";
+    return cells + "</tr>\n";
 }
 
 // The key of variants, or of a class's pupils by their numbers.

@@ -134,6 +134,8 @@ std::string read_codes(int class_code, std::string_view text, key_format format)
     std::string out =
         csv ? "pupil,variant,hit,shots,first_speed,answer,minutes,note\n"
             : " №  вариант  попал  выстрелов  первая скорость  ответ  минут  замечание\n";
+    // A table under its heading alone would leave the teacher wondering whether anything was read.
+    if (rows.empty() && !csv) out += "кодов не найдено\n";
     // By number, a number's codes in the order pasted, then the codes that do not read.
     for (int pupil = 1; pupil <= last_pupil + 1; ++pupil)
         for (const row& r : rows) {

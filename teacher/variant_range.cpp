@@ -20,9 +20,11 @@ std::optional<int> parse_variant_number(std::string_view text) {
     return n;
 }
 
-std::optional<variant_range> checked_variant_range(int first, int last, std::string& error) {
-    if (first < 1 || last > last_variant) {
+std::optional<variant_range> checked_variant_range(int first, int last, std::string& error,
+                                                   int lowest) {
+    if (first < lowest || last > last_variant) {
         error = "variants are numbered 1 to " + std::to_string(last_variant);
+        if (lowest == 0) error += ", and 0 is the book's problem";
         return std::nullopt;
     }
     if (first > last) {
@@ -32,7 +34,8 @@ std::optional<variant_range> checked_variant_range(int first, int last, std::str
     return variant_range{first, last};
 }
 
-std::optional<variant_range> parse_variant_range(std::string_view text, std::string& error) {
+std::optional<variant_range> parse_variant_range(std::string_view text, std::string& error,
+                                                 int lowest) {
     const auto dash = text.find('-');
     const auto first = whole_number(text.substr(0, dash), last_variant);
     const auto last =
@@ -41,5 +44,5 @@ std::optional<variant_range> parse_variant_range(std::string_view text, std::str
         error = "a range of variants is a number or two joined by a dash, such as 1-30";
         return std::nullopt;
     }
-    return checked_variant_range(*first, *last, error);
+    return checked_variant_range(*first, *last, error, lowest);
 }

@@ -1,5 +1,6 @@
 #include "lessons/lessons.h"
 #include "lessons/trial_shot.h"
+#include "screen/description.h"
 #include "screen/text.h"
 #include "tests/support.h"
 
@@ -15,6 +16,17 @@ const std::string prompt_row =
 std::string without_trailing_blanks(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
+}
+
+// The rows under the prompt: the locomotive's length, g (its exponent drawn), and what S is
+// measured to and where the shell must land.
+const std::string statement_rows[] = {
+    "L=2.5 м", "g=10 м/с",
+    "S - до переднего конца тепловоза, снаряд должен упасть на его середину"};
+
+constexpr int mark_column = 75;
+std::string marked(const std::string& line) {
+    return line + std::string(std::size_t(mark_column - 1 - text_cells(line)), ' ') + "mark";
 }
 
 } // namespace
@@ -55,12 +67,12 @@ TEST(speed_entry, takes_a_number_from_0_to_40_and_blanks_what_it_rejects) {
         SCOPED_TRACE("\"" + c.typed + "\"");
         float speed = -1;
         // After a rejection the pupil types 7 at the same place; the rows below row 6 carry
-        // marks to show which of them were blanked.
+        // marks past the statement's lines to show which of them were blanked.
         const bool returned = run_scripted(
             [&speed] {
                 set_text_colour(14);
                 for (int row = 7; row <= 10; ++row) {
-                    locate(row, 1);
+                    locate(row, mark_column);
                     print_text("mark");
                 }
                 speed = read_target_speed();
@@ -70,10 +82,13 @@ TEST(speed_entry, takes_a_number_from_0_to_40_and_blanks_what_it_rejects) {
         const bool rejected = c.blanked_to_row != accepted;
         EXPECT_EQ(speed, rejected ? 7 : c.value);
         EXPECT_EQ(text_row(6), without_trailing_blanks(prompt_row + (rejected ? "7" : c.typed)));
-        // Row 7 holds the locomotive's length, written again after every rejection.
-        EXPECT_EQ(text_row(7), "L=2.5 м");
-        for (int row = 8; row <= 10; ++row)
-            EXPECT_EQ(text_row(row), row <= c.blanked_to_row ? "" : "mark") << "row " << row;
+        // Rows 7 to 9 hold the length, g and what the answer needs, written again after every
+        // rejection, and nothing of the entry.
+        for (int row = 7; row <= 10; ++row) {
+            const std::string line = row < 10 ? statement_rows[row - 7] : "";
+            EXPECT_EQ(text_row(row), row <= c.blanked_to_row ? line : marked(line))
+                << "row " << row;
+        }
     }
 }
 
@@ -85,7 +100,8 @@ TEST(brief_statement, states_the_data_and_asks_for_the_speed) {
     EXPECT_EQ(text_row(4), "H=5м");
     EXPECT_EQ(text_row(5), "    =30");
     EXPECT_EQ(text_row(6), without_trailing_blanks(prompt_row));
-    EXPECT_EQ(text_row(7), "L=2.5 м");
+    for (int row = 7; row <= 9; ++row) EXPECT_EQ(text_row(row), statement_rows[row - 7]);
+    EXPECT_EQ(described_row(the_display(), 8), "g=10 м/с²");
     EXPECT_EQ(the_display().cursor_row, 6);
     EXPECT_EQ(the_display().cursor_column, 65);
     EXPECT_EQ(the_display().foreground, 14);

@@ -21,7 +21,7 @@ check "on A4" bash -c "pdfinfo '$work/cards.pdf' | grep -q '(A4)'"
 # Each card's numbers, as the key gives them, on its sheet; the key on the last.
 "$program" --answer-key 1-6 --csv >"$work/key.csv"
 for variant in 2 5; do
-    IFS=, read -r _ hill speed angle distance answer lowest highest \
+    IFS=, read -r _ hill speed angle distance peak time path answer lowest highest \
         < <(grep "^$variant," "$work/key.csv")
     # The card's quarter of its sheet alone, in points of the 595 x 842 page.
     sheet=$(((variant - 1) / 4 + 1))
@@ -38,7 +38,7 @@ for variant in 2 5; do
     done
     pdftotext -f 3 -l 3 -layout "$work/cards.pdf" "$work/key.txt"
     check "the key has variant $variant's answer and hits" \
-        grep -Eq "^ *$variant +$hill +$speed +$angle +$distance +$answer +$lowest +$highest *$" "$work/key.txt"
+        grep -Eq "^ *$variant +$hill +$speed +$angle +$distance +$peak +$time +$path +$answer +$lowest +$highest *$" "$work/key.txt"
 done
 
 # Every word of every sheet at least 10 mm (28.35 pt) inside the paper's edge, the key's sheets
@@ -88,7 +88,7 @@ check "'--cards 1-2 --csv' exits 2" test $? -eq 2
 check "and writes no file named --csv" test ! -e "$work/--csv"
 (cd "$work" && "$program" --cards 1-2 -- --csv)
 check "'--cards 1-2 -- --csv' writes the file named --csv" test $? -eq 0 -a -s "$work/--csv"
-for args in "--answer-key 0-5" "--answer-key 5-1" "--cards 1-100 a.html" "--answer-key 1-5 --projector"; do
+for args in "--answer-key 0-100" "--cards 0-5 a.html" "--answer-key 5-1" "--cards 1-100 a.html" "--answer-key 1-5 --projector"; do
     eval "\"$program\" $args" >/dev/null 2>"$work/error.txt"
     status=$?
     check "'$args' exits 2" test "$status" -eq 2

@@ -163,8 +163,11 @@ TEST(read_codes, finds_the_codes_in_a_chat_and_tells_what_is_wrong) {
                          "    нет          5            12.00"),
               std::string::npos)
         << table;
+    // Text without a code: the CSV is its heading alone, the table says so.
     EXPECT_EQ(read_codes(class_code, "нет кодов", key_format::csv),
               "pupil,variant,hit,shots,first_speed,answer,minutes,note\n");
+    const std::string none = read_codes(class_code, "нет кодов", key_format::table);
+    EXPECT_EQ(none.substr(none.find('\n') + 1), "кодов не найдено\n");
 }
 
 TEST(class_key, gives_each_pupils_number_its_variants_key_and_cards) {

@@ -58,7 +58,7 @@ check "the dump gives the variant's numbers" grep -q "^  сн=18 м/с$" "$work/
 # them: the code shown after the hit reads back as that, and the closing screen shows the same.
 key=$("$program" --class 4821 --answer-key 7 --csv | tail -n 1)
 variant=$(cut -d, -f2 <<<"$key")
-answer=$(cut -d, -f7 <<<"$key")
+answer=$(cut -d, -f10 <<<"$key")
 play="\"7\" Enter wait:1 Space wait:3 Down Enter wait:0.5 \"12\" Enter wait:6 Space wait:1"
 play+=" \"$answer\" Enter"
 "$program" --headless --class 4821 --keys "$play" --settle 5 --dump-text >"$work/hit.txt"
@@ -74,6 +74,15 @@ check "the closing screen shows the same code" \
     grep -q "^ *Код для учителя: $code$" "$work/closing.txt"
 check "another class's --read-codes refuses it" \
     grep -q ",,,,,,,\"код другого класса: $code\"" <("$program" --read-codes 4822 - --csv <<<"$code")
+# Pasted at a terminal: the program says how to end the paste, and one Ctrl+D ends it. The
+# terminal stays open after it, so that only the reader can end the run.
+{
+    printf '%s\n\004' "$code"
+    sleep 10
+} | timeout 5 script -qfec "'$program' --read-codes 4821 - --csv" /dev/null >"$work/pty.txt"
+check "--read-codes at a terminal ends on one Ctrl+D" test $? -eq 0
+check "and says first how to end the paste" grep -q "press Ctrl+D at the start of a line" "$work/pty.txt"
+check "and reads the code" grep -q "^7,$variant,1," "$work/pty.txt"
 
 # Mistakes get one line on stderr and status 2.
 for args in "--keys Space" "--headless --keys Jump" "--headless --keys \"open" "--headless --settle x" "--colour" \

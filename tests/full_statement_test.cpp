@@ -1,4 +1,5 @@
 #include "lessons/lessons.h"
+#include "screen/description.h"
 #include "screen/display.h"
 #include "screen/graphics.h"
 #include "tests/support.h"
@@ -37,11 +38,15 @@ TEST(full_statement, prints_the_wording_at_its_cells) {
         {16, 19, "Определить скорость движения мишени,"},
         {17, 27, "чтобы в неё попали."},
         {18, 29, "ДЛИНА ТЕПЛОВОЗА L=2.5 м."},
+        {19, 15, "S - ДО ПЕРЕДНЕГО КОНЦА, ПОПАСТЬ В СЕРЕДИНУ, g=10 м/с"},
         {20, 25, "НАЖМИТЕ ПРОБЕЛ ДЛЯ ВЫХОДА"},
     };
     for (const auto& l : lines)
         EXPECT_EQ(text_row(l.row), std::string(l.column - 1, ' ') + l.text) << l.row;
-    for (const int row : {1, 10, 19, 21, 25}) EXPECT_EQ(text_row(row), "") << row;
+    for (const int row : {1, 10, 21, 25}) EXPECT_EQ(text_row(row), "") << row;
+    // The exponent of g's unit is drawn into the blank after "м/с", inside the frame.
+    EXPECT_TRUE(described_row(the_display(), 19).ends_with("g=10 м/с²"));
+    EXPECT_EQ(cell_colours(19, 67), std::set<int>{14});
     EXPECT_EQ(cell_colours(11, 20), std::set<int>{14});
     EXPECT_EQ(cell_colours(20, 25), std::set<int>{9});
     const display& d = the_display();

@@ -58,7 +58,7 @@ while read -r top wanted; do
         failures=$((failures + 1))
     fi
 done <<'EOF'
-test.sh libgtest-dev x11-utils rpm lintian emscripten chromium firefox-esr clang-14
+test.sh libgtest-dev x11-utils rpm lintian emscripten chromium firefox-esr clang libclang-rt-dev
 lesson.sh libsdl2-dev
 package.sh libsdl2-dev rpm
 web.sh emscripten

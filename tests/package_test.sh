@@ -155,7 +155,8 @@ rpm_query() { rpm --dbpath "$work/rpmdb" "$@"; }
 rpm_files=$(rpm_query -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' "$rpm")
 check "the .rpm holds the files of the .deb, the module under /usr/lib64, and the licence" \
     test "$(awk '!/^d/ {print $2}' <<<"$rpm_files" | sort)" = \
-    "$( (cd "$root" && find . ! -type d | sed 's|^\.||; s|^/usr/lib/[^/]*-linux-gnu/|/usr/lib64/|'
+    "$( (cd "$root" && find . ! -type d ! -name changelog.Debian.gz |
+        sed 's|^\.||; s|^/usr/lib/[^/]*-linux-gnu/|/usr/lib64/|'
         echo /usr/share/licenses/ballistics/COPYING) | sort)"
 check "its licence is marked as the licence" \
     test "$(rpm_query -qpL "$rpm")" = /usr/share/licenses/ballistics/COPYING
@@ -211,6 +212,21 @@ strange=$(rpm_query -qpR "$rpm" | sed -n 's/^rpmlib(\([^)]*\)).*/\1/p' |
     grep -vxF -f <(tr ' ' '\n' <<<"$allowed"))
 check "the .rpm needs only rpmlib features every target has${strange:+ (not $strange)}" \
     test -z "$strange"
+requires=$(rpm_query -qpR "$rpm")
+twice=$(sort <<<"$requires" | uniq -d | paste -sd' ')
+check "the .rpm asks for each of its requirements once${twice:+ (not $twice)}" test -z "$twice"
+absent=$(for library in 'libSDL2-2.0.so.0()(64bit)' 'libX11.so.6()(64bit)' \
+    'libpng16.so.16()(64bit)' 'libc.so.6(GLIBC_2.28)(64bit)' 'libgcc_s.so.1()(64bit)'; do
+    grep -qxF "$library" <<<"$requires" || echo "$library"
+done | paste -sd' ')
+check "and for the libraries of the program and its window module${absent:+ (not $absent)}" \
+    test -z "$absent"
+check "the .rpm has no scriptlets and needs no shell" \
+    test -z "$(rpm_query -qp --scripts "$rpm")$(grep -x '/bin/sh' <<<"$requires")"
+description() { LANGUAGE=$1 rpm_query -qp --qf '%{SUMMARY}/%{DESCRIPTION}' "$rpm" | head -n 1; }
+check "the .rpm's summary and description are English, and Russian for a Russian reader" \
+    grep -q '^Physics lesson: .*/A lesson on one .*|Урок физики: .*/Урок по одной ' \
+    <<<"$(description C)|$(description ru)"
 check "the .rpm's files have SHA-256 digests and its payload is gzip" \
     test "$(rpm_query -qp --qf '%{FILEDIGESTALGO} %{PAYLOADCOMPRESSOR}' "$rpm")" = "8 gzip"
 check "the .rpm says its licence, packager and build host" \
@@ -233,8 +249,12 @@ if [[ $(id -u) -ne 0 ]]; then
     exit $((failures > 0))
 fi
 rpm_root=$work/rpm-root
-# Debian's rpm asks for alien instead of a direct install; into a root of its own, it is meant.
-rpm --root "$rpm_root" --initdb && rpm --root "$rpm_root" -i --nodeps --noscripts --force-debian "$rpm"
+# Debian 12's rpm asks for alien instead of a direct install unless told that it is meant, as
+# into a root of its own it is; Debian 13's asks nothing and knows no such option.
+force_debian=()
+rpm --help | grep -q -- --force-debian && force_debian=(--force-debian)
+rpm --root "$rpm_root" --initdb &&
+    rpm --root "$rpm_root" -i --nodeps --noscripts "${force_debian[@]}" "$rpm"
 check "the .rpm installs into an empty root" test $? -eq 0
 "$rpm_root/usr/bin/ballistics" --headless --keys 'Space wait:3' --settle 0 --dump-text \
     >"$work/rpm-menu.txt"
@@ -253,6 +273,7 @@ for suite in bullseye:11 trixie:13; do
         check "a minimal Debian $release is made" false
         continue
     fi
+    echo "package_test: installing the .deb into Debian $release and running it there" >&2
     system=$work/$suite
     cp -a "$chroots/$suite" "$system"
     cp "$deb" "$system/tmp/ballistics.deb"
@@ -272,6 +293,16 @@ for suite in bullseye:11 trixie:13; do
     wait "$starter"
     check "which closes on SIGTERM with status 0" test $? -eq 0 -a -n "$pid"
     cat "$work/$suite-window.err"
+    # Everything the README's test command installs, as root would, exists in Debian 13.
+    if [[ $release == 13 ]]; then
+        cp scripts/packages.sh "$system/tmp/packages.sh"
+        # shellcheck disable=SC2016 # expanded in the chroot
+        in_chroot "$system" - sh -c '. /tmp/packages.sh && apt-get install -s -q $build_packages \
+            $test_packages $package_packages $package_test_packages $web_packages \
+            $web_test_packages $fuzz_packages' >"$work/$suite-simulated.txt" 2>&1
+        check "Debian $release has every package ./test.sh installs" test $? -eq 0 ||
+            grep -E '^E: ' "$work/$suite-simulated.txt"
+    fi
 done
 
 # Inside a plain chroot, where / is no mount point, the chroots cannot be made, and the reason
@@ -287,9 +318,11 @@ fi
 
 # The newest Debian's validators: its appstreamcli and lintian, in a Debian 13 root of their own.
 tools=$chroots/trixie-tools
-if make_chroot trixie "$tools" appstream lintian desktop-file-utils; then
+# Its rpmlint checks each language of the description with its own dictionary.
+if make_chroot trixie "$tools" appstream lintian desktop-file-utils rpmlint rpm hunspell-en-us \
+    hunspell-ru; then
     mkdir "$work/newest"
-    cp "$deb" "$metainfo" "$entry" "$work/newest/"
+    cp "$deb" "$rpm" "$metainfo" "$entry" "$work/newest/"
     in_chroot "$tools" "$work/newest" sh -c 'appstreamcli validate --no-net /src/*.metainfo.xml' \
         >"$work/newest-appstream.txt" 2>&1
     check "Debian 13's appstreamcli validates the metainfo" test $? -eq 0 ||
@@ -306,6 +339,13 @@ if make_chroot trixie "$tools" appstream lintian desktop-file-utils; then
         >"$work/newest-lintian-left.txt"
     cat "$work/newest-lintian-left.txt"
     check "and finds no errors and no unexplained warnings" test ! -s "$work/newest-lintian-left.txt"
+    in_chroot "$tools" "$work/newest" sh -c 'HOME=/tmp rpmlint /src/*.rpm' \
+        >"$work/newest-rpmlint.txt" 2>&1
+    grep ': E: ' "$work/newest-rpmlint.txt" | grep -v ': E: no-signature' \
+        >"$work/newest-rpmlint-left.txt"
+    cat "$work/newest-rpmlint-left.txt"
+    check "Debian 13's rpmlint finds no error but the missing signature, spelling included" \
+        test ! -s "$work/newest-rpmlint-left.txt" -a -s "$work/newest-rpmlint.txt"
 else
     check "a Debian 13 root with its validators is made" false
 fi

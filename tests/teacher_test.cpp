@@ -2,6 +2,7 @@
 #include "lessons/problem.h"
 #include "program/options.h"
 #include "program/screens.h"
+#include "screen/text.h"
 #include "teacher/answer_key.h"
 #include "teacher/cards.h"
 #include "tests/support.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,12 @@ TEST(teacher_options, are_checked) {
         {{"--answer-key", "017"}, nullptr},
         {{"--answer-key", "0001-030"}, nullptr},
         {{"--cards", "1-30", "--", "--csv"}, nullptr},
-        {{"--answer-key", "0-3"}, "--answer-key \"0-3\": variants are numbered 1 to 99"},
+        {{"--answer-key", "0"}, nullptr},
+        {{"--answer-key", "0-3", "--csv"}, nullptr},
+        {{"--answer-key", "0-100"},
+         "--answer-key \"0-100\": variants are numbered 1 to 99, and 0 is the book's problem"},
+        {{"--class", "4821", "--answer-key", "0-3"}, "is of pupils, numbered 1 to 99"},
+        {{"--cards", "0-3", "a.html"}, "--cards \"0-3\": variants are numbered 1 to 99"},
         {{"--answer-key", "1-0100"}, "numbered 1 to 99"},
         {{"--answer-key", "1-30 "}, "--answer-key \"1-30 \": a range"},
         {{"--answer-key", "1-100"}, "numbered 1 to 99"},
@@ -193,6 +200,60 @@ TEST(answer_key, takes_its_ends_at_the_entrys_own_steps) {
     }
 }
 
+// The hits of every problem, as the trial flown at every speed gave them before the search
+// halved its way to their ends: the book's problem first, then variants 1 to 99.
+TEST(answer_key, keeps_every_problems_hits) {
+    const char* const hits[last_variant + 1] = {
+        "9.239 11.07", "9.253 10.83", "10.68 11.76", "7.911 8.638", "16.75 17.97", "6.828 8.132",
+        "8.315 9.064", "16.20 17.62", "10.80 11.82", "3.739 4.858", "11.06 12.83", "3.307 4.717",
+        "6.370 7.158", "14.41 15.90", "8.663 9.758", "7.266 8.042", "13.91 15.28", "5.978 7.316",
+        "4.170 5.213", "7.689 9.524", "7.575 8.751", "5.451 6.344", "6.733 8.643", "4.894 6.289",
+        "1.355 2.599", "11.77 13.32", "7.677 8.895", "5.046 6.059", "11.96 13.66", "11.41 12.40",
+        "3.685 4.713", "9.066 10.77", "6.715 7.889", "5.283 6.147", "14.02 15.39", "10.23 11.30",
+        "5.903 6.762", "13.68 15.22", "4.838 6.516", "3.193 4.399", "11.95 13.71", "8.922 10.09",
+        "8.349 9.090", "13.77 15.32", "13.42 14.31", "8.391 9.117", "13.81 15.38", "9.900 11.06",
+        "1.267 2.452", "15.69 17.10", "9.914 11.01", "5.475 6.368", "10.63 12.30", "7.005 8.306",
+        "5.175 6.077", "8.696 10.28", "4.216 5.848", "3.728 4.835", "12.75 14.18", "4.677 6.306",
+        "5.579 6.459", "15.75 17.09", "7.254 8.410", "4.059 5.059", "10.87 12.57", "8.801 9.866",
+        "7.652 8.409", "13.62 15.02", "12.37 13.37", "7.505 8.299", "13.47 14.91", "4.841 6.258",
+        "6.891 7.743", "11.69 13.11", "10.33 11.39", "1.274 2.625", "15.12 16.38", "5.859 7.178",
+        "7.114 7.961", "14.76 16.04", "8.948 10.14", "3.160 4.134", "11.82 13.22", "7.211 8.508",
+        "1.390 2.615", "11.19 12.62", "10.72 11.75", "2.511 3.638", "15.82 17.05", "4.691 6.154",
+        "6.002 6.879", "14.24 15.59", "8.053 9.126", "7.505 8.275", "11.92 13.41", "7.983 9.152",
+        "2.045 3.250", "11.64 13.15", "11.60 12.53", "6.846 7.650",
+    };
+    for (int variant = 0; variant <= last_variant; ++variant) {
+        const answer_key_row row = make_answer_key_row(variant);
+        ASSERT_TRUE(row.lowest_hit && row.highest_hit) << variant;
+        EXPECT_EQ(entry_text(*row.lowest_hit) + " " + entry_text(*row.highest_hit), hits[variant])
+            << variant;
+    }
+}
+
+// h, t and the path of the locomotive's middle worked by hand, each rounded at the end:
+// the book's 5 + 20² · 0.25 / 20 = 10, 1 + √2 = 2.414, 17.32 · 2.414 - 15 - 1.25 = 25.565;
+// variant 2's 4 + 21² · 0.5 / 20 = 15.025, a half that goes up, 1.485 + √3.005 = 3.218,
+// 14.85 · 3.218 - 11.25 = 36.541; variant 3's 7 + 25² · 0.75 / 20 = 30.4375, 2.165 + √6.0875 =
+// 4.632, 12.5 · 4.632 - 19.25 = 38.654.
+TEST(answer_key, gives_the_steps_of_a_pupils_paper) {
+    const struct {
+        int variant;
+        const char *h, *t, *path, *answer;
+    } cases[] = {
+        {0, "10.00", "2.41", "25.57", "10.59"},
+        {2, "15.03", "3.22", "36.54", "11.35"},
+        {3, "30.44", "4.63", "38.65", "8.34"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        const answer_key_row row = make_answer_key_row(c.variant);
+        EXPECT_EQ(hundredths_text(row.peak_height), c.h);
+        EXPECT_EQ(hundredths_text(row.flight_time), c.t);
+        EXPECT_EQ(hundredths_text(row.middle_path), c.path);
+        EXPECT_EQ(speed_text(row.answer), c.answer);
+    }
+}
+
 TEST(answer_key, prints_a_table_and_csv_with_the_solution_screens_answer) {
     const std::string table = answer_key({1, 3}, key_format::table);
     const std::string csv = answer_key({1, 3}, key_format::csv);
@@ -205,12 +266,27 @@ TEST(answer_key, prints_a_table_and_csv_with_the_solution_screens_answer) {
     const std::string line = answer_key_line(row, key_format::csv);
     EXPECT_EQ(line, "2," + data_number(p.hill) + "," + data_number(p.speed) + "," +
                         std::to_string(p.angle) + "," + data_number(p.distance) + "," +
-                        speed_text(answer_speed(p)) + "," + entry_text(*row.lowest_hit) + "," +
-                        entry_text(*row.highest_hit) + "\n");
+                        hundredths_text(row.peak_height) + "," + hundredths_text(row.flight_time) +
+                        "," + hundredths_text(row.middle_path) + "," + speed_text(answer_speed(p)) +
+                        "," + entry_text(*row.lowest_hit) + "," + entry_text(*row.highest_hit) +
+                        "\n");
     EXPECT_NE(table.find(answer_key_line(row, key_format::table)), std::string::npos);
     // The book's problem, as the solution screen and the trial show it.
     const answer_key_row book = make_answer_key_row(0);
-    EXPECT_EQ(answer_key_line(book, key_format::csv), "0,5,20,30,15,10.59,9.239,11.07\n");
+    EXPECT_EQ(answer_key_line(book, key_format::csv),
+              "0,5,20,30,15,10.00,2.41,25.57,10.59,9.239,11.07\n");
+    // Every figure under the end of its heading.
+    const std::string heading = answer_key_heading(key_format::table);
+    const std::string book_line = answer_key_line(book, key_format::table);
+    for (const char* end : {"вариант", "H, м", "V0, м/с", "α, °", "S, м", "h, м", "t, с", "путь, м",
+                            "ответ, м/с", "попадание от"}) {
+        SCOPED_TRACE(end);
+        const std::string before = heading.substr(0, heading.find(end) + std::strlen(end));
+        const std::size_t cells = text_cells(before);
+        ASSERT_LE(cells, book_line.size());
+        EXPECT_NE(book_line[cells - 1], ' ');
+        EXPECT_TRUE(cells == book_line.size() || book_line[cells] == ' ');
+    }
     EXPECT_EQ(data_number(2.5f), "2.5");
 }
 

@@ -37,8 +37,8 @@ TEST(trial_log, keeps_each_shot_as_typed_flown_and_judged) {
 }
 
 // The shot is in the log as soon as its verdict shows, with no key after it: a pupil who closes
-// the page then still leaves it. The flight at 11.5 shows no word; it is judged when the shell
-// has come down past the target.
+// the page then still leaves it. The flight at 11.5 passes the target too near for a word while
+// level with it, and is judged, and said to miss, when the shell has come down past the target.
 TEST(trial_log, takes_the_shot_at_its_verdict_whatever_key_follows) {
     const struct {
         const char* typed;

@@ -92,9 +92,12 @@ TEST(trial_shot, hits_in_the_step_the_target_speed_gives_or_says_how_often_it_mi
         {"10.59", 220, 0},
         {"11", 235, 0},
         {"11.07", 237, 0},
-        // Just too fast: the target stays 0.2 m to 3 m ahead of the shell, and nothing is said.
-        {"11.08", std::nullopt, 0},
-        {"11.84", std::nullopt, 0},
+        // Just too fast: the target stays 0.2 m to 3 m ahead of the shell while it is level with
+        // the target, and the miss is said once, as the shell comes down past the target's
+        // bottom. 11.11 brings the locomotive's near end to where the shell lands.
+        {"11.08", std::nullopt, 1},
+        {"11.11", std::nullopt, 1},
+        {"11.84", std::nullopt, 1},
         {"11.85", std::nullopt, 1},
         {"12", std::nullopt, 7},
         // Far off in every step from 219 to 237, in which the shell is level with the target.

@@ -135,8 +135,10 @@ TEST(variants, state_their_numbers_and_name_the_variant) {
                                 "H=6м",
                                 "    =45",
                                 "  миш=?",
-                                "L=2.5 м"};
-    for (int row = 1; row <= 7; ++row)
+                                "L=2.5 м",
+                                "g=10 м/с",
+                                "S - до переднего конца тепловоза"};
+    for (int row = 1; row <= 9; ++row)
         EXPECT_EQ(text_row(row).substr(0, rows[row - 1].size()), rows[row - 1]) << row;
 
     run_scripted([] { from_the_menu(show_full_statement); }, "Space");
@@ -144,6 +146,8 @@ TEST(variants, state_their_numbers_and_name_the_variant) {
     EXPECT_EQ(text_row(14), std::string(14, ' ') + "ДАНО:СКОРОСТЬ СНАРЯДА  =18 м/с, УГОЛ  =45 ,");
     EXPECT_EQ(text_row(15), std::string(21, ' ') + "ВЫСОТА ХОЛМА H=6 м, РАССТОЯНИЕ S=16 м.");
     EXPECT_EQ(text_row(18), std::string(28, ' ') + "ДЛИНА ТЕПЛОВОЗА L=2.5 м.");
+    EXPECT_EQ(text_row(19),
+              std::string(14, ' ') + "S - ДО ПЕРЕДНЕГО КОНЦА, ПОПАСТЬ В СЕРЕДИНУ, g=10 м/с");
 
     run_scripted([] { from_the_menu(show_solution); }, "Space");
     EXPECT_EQ(text_row(1), "   S" + std::string(31, ' ') + "вариант 17");

@@ -278,8 +278,16 @@ var ballistics_page = (function () {
   }
 
   window.addEventListener('resize', layout);
-  document.addEventListener('fullscreenchange', layout);
-  document.addEventListener('webkitfullscreenchange', layout);
+  // A bar called in full screen belongs to that stay in it. Chromium can tell of leaving full
+  // screen only after it is entered again, so the layout alone, which sees full screen both
+  // times, would keep the bar over a picture newly in full screen.
+  function full_screen_changed() {
+    clearTimeout(bar_timer);
+    bar_called = false;
+    layout();
+  }
+  document.addEventListener('fullscreenchange', full_screen_changed);
+  document.addEventListener('webkitfullscreenchange', full_screen_changed);
 
   function press(code) {
     if (keys.length < 64) keys.push(code);

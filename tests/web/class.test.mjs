@@ -20,7 +20,7 @@ after(async () => {
 });
 
 const run = (args, input) => execFileSync(program, args, { encoding: 'utf8', input });
-const [, variant, , , , , answer] = run(['--class', '4821', '--answer-key', '7', '--csv'])
+const [, variant, , , , , , , , answer] = run(['--class', '4821', '--answer-key', '7', '--csv'])
   .trim().split('\n')[1].split(',');
 const to_brief = 'Space wait:3.5 Down Enter wait:1';
 
