@@ -109,7 +109,7 @@ var ballistics_page = (function () {
     context.putImageData(enlarged(context, x, y, w, h, 1, 1), x, y);
   }
 
-  // The whole picture is drawn again, as after a change of size or of colours.
+  // The whole picture is drawn again, as after a change of colours.
   function present_whole() {
     draw(0, 0, width, height);
   }
