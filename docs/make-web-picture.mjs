@@ -32,11 +32,14 @@ try {
   // A class's pupil 7 after the hit, the code beside the picture, and the teacher's
   // «Проверить коды» with a chat's codes pasted in.
   {
-    const { page, context } = await open_page(browser, { viewport: { width: 1280, height: 800 } },
+    let { page, context } = await open_page(browser, { viewport: { width: 1280, height: 800 } },
       '#class=4821&pupil=7');
     await play(page, 'Space wait:3.5 Down Enter wait:1 "16.61" Enter wait:5');
     await page.screenshot({ path: join(folder, 'web-class-code.png') });
     const code = await page.$eval('#result-code output', (o) => o.textContent);
+    await context.close();
+    // The teacher's page is the plain one: a pupil's has no «Учителю».
+    ({ page, context } = await open_page(browser, { viewport: { width: 1280, height: 800 } }));
     await page.click('#teacher');
     await page.getByRole('button', { name: 'Проверить коды' }).click();
     const dialog = page.getByRole('dialog', { name: 'Проверить коды' });

@@ -55,6 +55,10 @@ void note_hit() {
     work.hit_at = clock_seconds();
 }
 
+void note_solution_shown() {
+    if (work.class_code && !work.hit) work.solution_seen = true;
+}
+
 void set_result_code_maker(result_code_maker m) {
     maker = m;
 }

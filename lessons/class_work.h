@@ -16,6 +16,8 @@ struct class_work {
     // The clock when the brief statement first showed, and at the first hit; -1 before.
     double started = -1;
     double hit_at = -1;
+    // The solution screen, which gives the answer, was shown before the first hit.
+    bool solution_seen = false;
 };
 
 // Starts the work of pupil 1..99 afresh, with the variant the class gives them; a class code of
@@ -33,6 +35,7 @@ std::string statement_caption();
 void note_brief_statement_shown();
 void note_trial_shot(float speed);
 void note_hit();
+void note_solution_shown();
 
 // The program's maker of the code, given the work and the clock: the lessons know nothing of
 // the code's form, only where it shows.

@@ -15,6 +15,7 @@
 // the answer everything is drawn in the colour the menu left, yellow.
 void show_solution() {
     const problem& p = current_problem();
+    note_solution_shown();
     clear_screen();
     set_graphics_mode();
     set_world_window(-50, 50, 50, -50);

@@ -11,6 +11,8 @@
 #include "screen/display.h"
 #include "teacher/cards.h"
 #include "teacher/class_code.h"
+#include "teacher/class_lesson_file.h"
+#include "teacher/csv.h"
 #include "teacher/read_codes.h"
 
 #include <emscripten.h>
@@ -132,25 +134,60 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_class_cards_page(int clas
     return text.c_str();
 }
 
-// The table, or CSV, of the codes pasted into the «Проверить коды» dialog, as --read-codes
-// prints it.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_read_codes(int class_code, int csv) {
+namespace {
+
+// The CSV of the codes last read into the dialog's table, for «Скачать CSV».
+std::string codes_csv;
+
+} // namespace
+
+// The table of the codes pasted into the «Проверить коды» dialog, as --read-codes gives it, and
+// the same rows as CSV for the file «Скачать CSV» saves, with the mark a spreadsheet knows
+// UTF-8 by.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_read_codes(int class_code) {
+    static std::string table;
+    const std::string pasted = page_pasted_codes();
+    table = read_codes_html(class_code, pasted);
+    codes_csv = std::string(csv_byte_order_mark) + read_codes(class_code, pasted, key_format::csv);
+    return table.c_str();
+}
+// Its bytes as they are: a text decoder would drop the mark.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_codes_csv() {
+    return codes_csv.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int ballistics_codes_csv_size() {
+    return int(codes_csv.size());
+}
+
+// The lesson file of a class that «Скачать урок для класса» saves, made of this page, and its
+// name.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_class_lesson_file(int class_code) {
     static std::string text;
-    text = read_codes(class_code, page_pasted_codes(), csv ? key_format::csv : key_format::table);
+    text = class_lesson_file(page_source(), class_code);
+    return text.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ballistics_class_lesson_file_name(int class_code) {
+    static std::string text;
+    text = class_lesson_file_name(class_code);
     return text.c_str();
 }
 
 namespace {
 
-// A class link asks for the pupil's number, unless it gives a good one, before the title; a
-// bad code or number is asked for again with the lesson's red message. An empty class code
-// there runs the lesson for no class.
+// A class's lesson file or link asks for the pupil's number, unless the link gives a good one,
+// before the title; a bad code or number is asked for again with the lesson's red message. The
+// «Класс» button asks for the class code first. An empty class code there runs the lesson for no
+// class; a page that came as a class's stays a pupil's page even so.
 void start_class_work_of_link() {
-    const class_link link = page_class_link();
+    const class_link link = page_class_link(class_mark_name);
+    page_pupils_page(link.given);
     if (!link.given) return;
     const auto code = parse_class_code(link.code);
-    const int class_code = code ? *code : ask_for_class_code(true);
-    if (!class_code) return;
+    const int class_code = code ? *code : ask_for_class_code(!link.by_button);
+    if (!class_code) {
+        page_pupils_page(!link.by_button);
+        return;
+    }
     const auto pupil = link.pupil_given ? parse_pupil_number(link.pupil) : std::nullopt;
     start_class_work(class_code, pupil ? *pupil : ask_for_pupil(class_code, link.pupil_given));
 }
@@ -165,9 +202,9 @@ std::string lesson_title() {
 // After the stop report the lesson starts again from the title: a page has no system to return
 // to, and the next pupil finds it ready. Each start takes the variant the page asks for then,
 // and a class link asks the next pupil's number again. A tab that «Учителю» opened for the
-// cards is the cards alone.
+// cards is the cards alone; a class's lesson file never is.
 int main() {
-    if (page_became_cards()) return 0;
+    if (!page_is_class_file(class_mark_name) && page_became_cards()) return 0;
     page_with_reader platform(open_browser_page());
     platform.variant_fixed = lms_connect();
     // Inside a platform the address has had its say in the variant the platform keeps.
@@ -183,7 +220,7 @@ int main() {
             // A learning platform gives the variant and keeps the results itself.
             if (!platform.variant_fixed) {
                 start_class_work_of_link();
-                page_lesson_started(lesson_title(), current_class_work().class_code != 0);
+                page_lesson_started(lesson_title(), current_class_work().class_code);
             }
             main_menu();
         } catch (const program_end&) {

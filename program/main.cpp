@@ -14,6 +14,7 @@
 #include "teacher/answer_key.h"
 #include "teacher/cards.h"
 #include "teacher/class_code.h"
+#include "teacher/csv.h"
 #include "teacher/pupil_ids.h"
 #include "teacher/read_codes.h"
 
@@ -21,6 +22,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include <sys/stat.h>
 
 #ifndef BALLISTICS_VERSION
 #define BALLISTICS_VERSION "0"
@@ -34,6 +37,17 @@ bool stdout_written() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
     std::fprintf(stderr, "ballistics: cannot write to standard output: %s\n", std::strerror(errno));
     return false;
+}
+
+// A teacher's table for standard output. CSV written into a file, as by `> codes.csv`, starts
+// with the byte order mark a spreadsheet needs to read it as UTF-8; into a pipe or a terminal,
+// where another program or a person reads it, it does not.
+int print_table(const std::string& text, key_format format) {
+    struct stat out {};
+    if (format == key_format::csv && fstat(fileno(stdout), &out) == 0 && S_ISREG(out.st_mode))
+        std::fwrite(csv_byte_order_mark.data(), 1, csv_byte_order_mark.size(), stdout);
+    std::fputs(text.c_str(), stdout);
+    return stdout_written() ? 0 : 1;
 }
 
 // The pictures are of the screen last shown, as a viewer would have seen it at the end.
@@ -105,23 +119,13 @@ int main(int argc, char** argv) {
         return stdout_written() ? 0 : 1;
     }
     const key_format format = o->csv ? key_format::csv : key_format::table;
-    if (o->answer_key) {
-        std::fputs((o->class_code ? class_answer_key(o->class_code, *o->answer_key, format)
-                                  : answer_key(*o->answer_key, format))
-                       .c_str(),
-                   stdout);
-        return stdout_written() ? 0 : 1;
-    }
-    if (o->codes_text) {
-        std::fputs(read_codes(o->codes_class, *o->codes_text, format).c_str(), stdout);
-        return stdout_written() ? 0 : 1;
-    }
-    if (o->pupil_ids) {
-        std::fputs(
-            answer_key_for(*o->pupil_ids, o->csv ? key_format::csv : key_format::table).c_str(),
-            stdout);
-        return stdout_written() ? 0 : 1;
-    }
+    if (o->answer_key)
+        return print_table(o->class_code ? class_answer_key(o->class_code, *o->answer_key, format)
+                                         : answer_key(*o->answer_key, format),
+                           format);
+    if (o->codes_text)
+        return print_table(read_codes(o->codes_class, *o->codes_text, format), format);
+    if (o->pupil_ids) return print_table(answer_key_for(*o->pupil_ids, format), format);
     if (o->cards) return write_cards(*o->cards, o->class_code, o->cards_file);
     choose_variant(o->variant);
     set_result_code_maker(result_code_for);

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Prints the functions of the page that can be on the stack at the backend's wait, the list that
 platform/browser/asyncify_only/VERSION.txt holds for emscripten VERSION, from the page's build
-folder:
-    scripts/asyncify_only.py build-web > platform/browser/asyncify_only/3.1.6.txt
-Run it after a change that adds a wait or moves one, with each emscripten that has a list (the
-page's tests fail where the list differs from what this prints).
+folder, or writes them to the file given second once they are known:
+    scripts/asyncify_only.py build-web platform/browser/asyncify_only/3.1.6.txt
+The page's link reads that file, so a shell's > would empty it before the link runs. Run it after
+a change that adds a wait or moves one, with each emscripten that has a list (the page's tests
+fail where the list differs from what this prints).
 
 The page is linked again with the function names kept, and its module optimised as the link does
 before Asyncify instruments it, so that the names are those that Asyncify sees. A function can
@@ -136,5 +137,9 @@ def readable(name):
     return re.sub(r"\\([0-9a-f]{2})", lambda m: chr(int(m[1], 16)), name)
 
 
-for name in sorted(waits - imported):
-    print(readable(name))
+listed = "".join(readable(name) + "\n" for name in sorted(waits - imported))
+if len(sys.argv) > 2:
+    with open(sys.argv[2], "w", encoding="utf-8") as file:
+        file.write(listed)
+else:
+    sys.stdout.write(listed)

@@ -1,5 +1,7 @@
 #include "teacher/answer_key.h"
 
+#include "teacher/csv.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -114,32 +116,38 @@ std::string speed_text(double value) {
 
 std::string answer_key_heading(key_format format) {
     if (format == key_format::csv)
-        return "вариант,H (м),V0 (м/с),α (°),S (м),h (м),t (с),путь середины (м),ответ (м/с),"
-               "попадание от (м/с ввод до 0.001),до (м/с ввод до 0.001)\n";
+        return csv_line({"вариант", "H (м)", "V0 (м/с)", "α (°)", "S (м)", "h (м)", "t (с)",
+                         "путь середины (м)", "ответ (м/с)", "попадание от (м/с, ввод до 0,001)",
+                         "до (м/с, ввод до 0,001)"});
     return "вариант  H, м  V0, м/с  α, °  S, м   h, м  t, с  путь, м  ответ, м/с  попадание от"
            "      до  (ввод до 0.001)\n";
 }
 
 std::string answer_key_line(const answer_key_row& row, key_format format) {
     const problem& p = row.data;
+    if (format == key_format::csv) {
+        const auto entry = [](const std::optional<double>& e) {
+            return e ? csv_number(entry_text(*e)) : "";
+        };
+        return csv_line({std::to_string(p.variant), csv_number(data_number(p.hill)),
+                         csv_number(data_number(p.speed)), std::to_string(p.angle),
+                         csv_number(data_number(p.distance)),
+                         csv_number(hundredths_text(row.peak_height)),
+                         csv_number(hundredths_text(row.flight_time)),
+                         csv_number(hundredths_text(row.middle_path)),
+                         csv_number(speed_text(row.answer)), entry(row.lowest_hit),
+                         entry(row.highest_hit)});
+    }
     const std::string lowest = row.lowest_hit ? entry_text(*row.lowest_hit) : "-";
     const std::string highest = row.highest_hit ? entry_text(*row.highest_hit) : "-";
     const std::string h = hundredths_text(row.peak_height), t = hundredths_text(row.flight_time),
                       path = hundredths_text(row.middle_path);
     char line[200];
-    if (format == key_format::csv) {
-        std::snprintf(line, sizeof line, "%d,%s,%s,%d,%s,%s,%s,%s,%s,%s,%s\n", p.variant,
-                      data_number(p.hill).c_str(), data_number(p.speed).c_str(), p.angle,
-                      data_number(p.distance).c_str(), h.c_str(), t.c_str(), path.c_str(),
-                      speed_text(row.answer).c_str(), lowest.c_str(), highest.c_str());
-    } else {
-        // Each column right-aligned under the end of its heading.
-        std::snprintf(line, sizeof line,
-                      "%7d  %4s  %7s  %4d  %4s  %5s  %4s  %7s  %10s  %12s  %6s\n", p.variant,
-                      data_number(p.hill).c_str(), data_number(p.speed).c_str(), p.angle,
-                      data_number(p.distance).c_str(), h.c_str(), t.c_str(), path.c_str(),
-                      speed_text(row.answer).c_str(), lowest.c_str(), highest.c_str());
-    }
+    // Each column right-aligned under the end of its heading.
+    std::snprintf(line, sizeof line, "%7d  %4s  %7s  %4d  %4s  %5s  %4s  %7s  %10s  %12s  %6s\n",
+                  p.variant, data_number(p.hill).c_str(), data_number(p.speed).c_str(), p.angle,
+                  data_number(p.distance).c_str(), h.c_str(), t.c_str(), path.c_str(),
+                  speed_text(row.answer).c_str(), lowest.c_str(), highest.c_str());
     return line;
 }
 

@@ -24,7 +24,7 @@ answer_key_row make_answer_key_row(int variant);
 enum class key_format { table, csv };
 
 // The key's heading and its lines, each ending in a newline. A table lines up in columns for a
-// terminal; CSV is comma-separated with points in the numbers, for a spreadsheet.
+// terminal; CSV is in the form of teacher/csv.h, for a spreadsheet.
 std::string answer_key_heading(key_format format);
 std::string answer_key_line(const answer_key_row& row, key_format format);
 std::string answer_key(variant_range range, key_format format);

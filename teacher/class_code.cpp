@@ -1,6 +1,7 @@
 #include "teacher/class_code.h"
 
 #include "lessons/class_variants.h"
+#include "teacher/csv.h"
 #include "teacher/result_code.h"
 
 #include <cmath>
@@ -23,21 +24,21 @@ std::string result_code_for(const class_work& work, double now) {
     r.hit = work.hit;
     r.shots = work.shots;
     r.first_speed = work.first_speed;
+    r.solution_seen = work.solution_seen;
     if (work.started >= 0)
         r.minutes = int(std::floor(((work.hit ? work.hit_at : now) - work.started) / 60));
     return encode_result(work.class_code, r);
 }
 
 std::string class_answer_key(int class_code, variant_range pupils, key_format format) {
-    std::string text = format == key_format::csv
-                           ? "pupil,variant,H,V0,alpha,S,answer,lowest,highest\n"
-                           : "  №  " + answer_key_heading(format);
+    std::string text = (format == key_format::csv ? "№" + std::string(1, csv_separator) : "  №  ") +
+                       answer_key_heading(format);
     for (int pupil = pupils.first; pupil <= pupils.last; ++pupil) {
         const std::string number = std::to_string(pupil);
         const std::string line =
             answer_key_line(make_answer_key_row(class_variant(class_code, pupil)), format);
         text += format == key_format::csv
-                    ? number + "," + line
+                    ? number + csv_separator + line
                     : std::string(3 - number.size(), ' ') + number + "  " + line;
     }
     return text;

@@ -19,5 +19,5 @@ std::optional<int> parse_pupil_number(std::string_view text);
 std::string result_code_for(const class_work& work, double now);
 
 // The key by pupils' numbers: each pupil's number, then `answer_key`'s columns for the variant
-// the class gives that pupil. CSV: pupil,variant,H,V0,alpha,S,answer,lowest,highest.
+// the class gives that pupil.
 std::string class_answer_key(int class_code, variant_range pupils, key_format format);

@@ -3,6 +3,7 @@
 #include "lessons/variant_for_id.h"
 #include "platform/printable.h"
 #include "platform/text_file.h"
+#include "teacher/csv.h"
 
 #include <array>
 
@@ -19,16 +20,9 @@ std::size_t characters(std::string_view utf8) {
     return n;
 }
 
+// Quoted always, so that an id of digits stays the id it is.
 std::string csv_field(const std::string& id) {
-    const std::string text = printable(id, longest_id);
-    std::string quoted = "\"";
-    // A spreadsheet takes a cell that starts so for a formula.
-    if (text.find_first_of("=+-@") == 0) quoted += '\'';
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
+    return csv_text(printable(id, longest_id));
 }
 
 } // namespace
@@ -84,9 +78,10 @@ std::string answer_key_for(const std::vector<std::string>& ids, key_format forma
         return *rows[variant];
     };
     if (format == key_format::csv) {
-        std::string text = "ученик," + answer_key_heading(format);
+        std::string text = "ученик" + std::string(1, csv_separator) + answer_key_heading(format);
         for (const std::string& id : ids)
-            text += csv_field(id) + "," + answer_key_line(row(variant_for_id(id)), format);
+            text +=
+                csv_field(id) + csv_separator + answer_key_line(row(variant_for_id(id)), format);
         return text;
     }
     // The ids in a column as wide as the widest of them.

@@ -2,6 +2,8 @@
 
 #include "lessons/class_variants.h"
 #include "lessons/problem.h"
+#include "teacher/cards.h"
+#include "teacher/csv.h"
 #include "teacher/result_code.h"
 
 #include <algorithm>
@@ -71,12 +73,6 @@ struct row {
     std::string note;
 };
 
-std::string csv_quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
 } // namespace
 
 std::vector<std::string> find_codes(std::string_view text) {
@@ -99,7 +95,17 @@ std::vector<std::string> find_codes(std::string_view text) {
     return codes;
 }
 
-std::string read_codes(int class_code, std::string_view text, key_format format) {
+namespace {
+
+// The rows of the codes in the text as the teacher reads them: by number, a number's codes in
+// the order pasted, then the codes that do not read; each cell as the table shows it, numbers
+// with a point.
+struct shown_row {
+    bool read;
+    std::array<std::string, 8> cells;
+};
+
+std::vector<shown_row> rows_of(int class_code, std::string_view text) {
     std::vector<row> rows;
     std::vector<std::string> seen;
     for (const std::string& written : find_codes(text)) {
@@ -127,47 +133,101 @@ std::string read_codes(int class_code, std::string_view text, key_format format)
     std::array<int, last_pupil + 1> codes_of_pupil{};
     for (const row& r : rows)
         if (r.result) ++codes_of_pupil[r.result->pupil];
-    for (row& r : rows)
-        if (r.result && codes_of_pupil[r.result->pupil] > 1)
-            r.note = "у номера " + std::to_string(r.result->pupil) + " разные коды";
-    const bool csv = format == key_format::csv;
-    std::string out =
-        csv ? "pupil,variant,hit,shots,first_speed,answer,minutes,note\n"
-            : " №  вариант  попал  выстрелов  первая скорость  ответ  минут  замечание\n";
-    // A table under its heading alone would leave the teacher wondering whether anything was read.
-    if (rows.empty() && !csv) out += "кодов не найдено\n";
+    std::vector<shown_row> shown;
     // By number, a number's codes in the order pasted, then the codes that do not read.
-    for (int pupil = 1; pupil <= last_pupil + 1; ++pupil)
+    for (int place = 1; place <= last_pupil + 1; ++place)
         for (const row& r : rows) {
-            if ((r.result ? r.result->pupil : last_pupil + 1) != pupil) continue;
-            char line[128] = "";
-            if (r.result) {
-                const pupil_result& p = *r.result;
-                const int variant = class_variant(class_code, p.pupil);
-                const std::string answer = speed_text(answer_speed(variant_problem(variant)));
-                const std::string speed = p.first_speed ? speed_text(*p.first_speed / 100.0)
-                                          : csv         ? ""
-                                                        : "-";
-                // The counts that reached their most are "63+" in the table.
-                const auto counted = [&](int n, int most) {
-                    return std::to_string(n) + (!csv && n == most ? "+" : "");
-                };
-                const std::string shots = counted(p.shots, most_counted_shots);
-                const std::string minutes = counted(p.minutes, most_counted_minutes);
-                // Right-aligned under the ends of the headings; "да" and "нет" padded by hand,
-                // their letters being two bytes each.
-                std::snprintf(line, sizeof line,
-                              csv ? "%d,%d,%s,%s,%s,%s,%s," : "%2d  %7d  %s  %9s  %15s  %5s  %5s  ",
-                              p.pupil, variant,
-                              csv ? (p.hit ? "1" : "0") : (p.hit ? "   да" : "  нет"),
-                              shots.c_str(), speed.c_str(), answer.c_str(), minutes.c_str());
-            } else {
-                std::snprintf(line, sizeof line, csv ? ",,,,,,," : "%62s", "");
+            if ((r.result ? r.result->pupil : last_pupil + 1) != place) continue;
+            if (!r.result) {
+                shown.push_back({false, {"", "", "", "", "", "", "", r.note}});
+                continue;
             }
-            out += line;
-            out += csv && !r.note.empty() ? csv_quoted(r.note) : r.note;
-            while (out.ends_with(' ')) out.pop_back();
-            out += '\n';
+            const pupil_result& p = *r.result;
+            std::string note;
+            if (p.solution_seen) note = "решение открыто до попадания";
+            if (codes_of_pupil[p.pupil] > 1)
+                note += (note.empty() ? "" : "; ") + std::string("у номера ") +
+                        std::to_string(p.pupil) + " разные коды";
+            const int variant = class_variant(class_code, p.pupil);
+            // The counts that reached their most are "31+": a pupil may have gone on past it.
+            const auto counted = [](int n, int most) {
+                return std::to_string(n) + (n == most ? "+" : "");
+            };
+            shown.push_back({true,
+                             {std::to_string(p.pupil), std::to_string(variant),
+                              p.hit ? "да" : "нет", counted(p.shots, most_counted_shots),
+                              p.first_speed ? speed_text(*p.first_speed / 100.0) : "",
+                              speed_text(answer_speed(variant_problem(variant))),
+                              counted(p.minutes, most_counted_minutes), note}});
         }
+    return shown;
+}
+
+constexpr std::array<std::string_view, 8> csv_headings = {
+    "№",           "вариант", "попал",    "выстрелов", "первая скорость (м/с)",
+    "ответ (м/с)", "минут",   "замечание"};
+
+// A cell as CSV and the page's table give it: the numbers with the comma of a Russian
+// spreadsheet, the note as text.
+std::string cell_of(const shown_row& r, std::size_t column) {
+    const std::string& cell = r.cells[column];
+    return column == 4 || column == 5 ? csv_number(cell) : cell;
+}
+
+} // namespace
+
+std::string read_codes(int class_code, std::string_view text, key_format format) {
+    const std::vector<shown_row> rows = rows_of(class_code, text);
+    if (format == key_format::csv) {
+        std::string out;
+        for (std::size_t column = 0; column < csv_headings.size(); ++column)
+            out +=
+                (column ? std::string(1, csv_separator) : "") + std::string(csv_headings[column]);
+        out += '\n';
+        for (const shown_row& r : rows) {
+            const auto c = [&](std::size_t column) { return cell_of(r, column); };
+            out += csv_line({c(0), c(1), c(2), c(3), c(4), c(5), c(6), csv_text(c(7))});
+        }
+        return out;
+    }
+    std::string out = " №  вариант  попал  выстрелов  первая скорость  ответ  минут  замечание\n";
+    // A table under its heading alone would leave the teacher wondering whether anything was read.
+    if (rows.empty()) out += "кодов не найдено\n";
+    for (const shown_row& r : rows) {
+        const auto& c = r.cells;
+        if (!r.read) {
+            out += std::string(62, ' ') + c[7] + '\n';
+            continue;
+        }
+        char line[128];
+        // Right-aligned under the ends of the headings; "да" and "нет" padded by hand, their
+        // letters being two bytes each.
+        std::snprintf(line, sizeof line, "%2s  %7s  %s  %9s  %15s  %5s  %5s  ", c[0].c_str(),
+                      c[1].c_str(), c[2] == "да" ? "   да" : "  нет", c[3].c_str(),
+                      c[4].empty() ? "-" : c[4].c_str(), c[5].c_str(), c[6].c_str());
+        out += line + c[7];
+        while (out.ends_with(' ')) out.pop_back();
+        out += '\n';
+    }
     return out;
+}
+
+std::string read_codes_html(int class_code, std::string_view text) {
+    std::string out = "<table><thead><tr>";
+    for (const std::string_view heading : csv_headings)
+        out += "<th scope=\"col\">" + html_escaped(heading) + "</th>";
+    out += "</tr></thead><tbody>";
+    for (const shown_row& r : rows_of(class_code, text)) {
+        if (!r.read) {
+            // Across the row, where a narrow screen shows it.
+            out +=
+                "<tr class=\"unread\"><td colspan=\"8\">" + html_escaped(r.cells[7]) + "</td></tr>";
+            continue;
+        }
+        out += "<tr>";
+        for (std::size_t column = 0; column < r.cells.size(); ++column)
+            out += "<td>" + html_escaped(cell_of(r, column)) + "</td>";
+        out += "</tr>";
+    }
+    return out + "</tbody></table>";
 }

@@ -81,6 +81,7 @@ std::string encode_result(int class_code, const pupil_result& r) {
     const std::uint32_t speed =
         r.first_speed ? capped(*r.first_speed, fastest_speed_hundredths) : no_speed;
     const std::uint32_t fields = std::uint32_t(r.pupil & 0x7F) << 25 | std::uint32_t(r.hit) << 24 |
+                                 std::uint32_t(r.solution_seen) << 23 |
                                  capped(r.shots, most_counted_shots) << 18 | speed << 6 |
                                  capped(r.minutes, most_counted_minutes);
     const std::uint64_t data =
@@ -134,7 +135,8 @@ decoded_result decode_result(int class_code, std::string_view text) {
     pupil_result r;
     r.pupil = int(fields >> 25);
     r.hit = (fields >> 24) & 1;
-    r.shots = int((fields >> 18) & 0x3F);
+    r.solution_seen = (fields >> 23) & 1;
+    r.shots = int((fields >> 18) & 0x1F);
     const std::uint32_t speed = (fields >> 6) & 0xFFF;
     if (speed != no_speed) r.first_speed = int(speed);
     r.minutes = int(fields & 0x3F);

@@ -8,16 +8,18 @@
 // copy or type, as XXXX-XXXX-XX.
 //
 // Its 50 bits: 40 of data, made of 8 bits that check the class code, the pupil's number
-// (7 bits), whether a shot hit (1), the shots (6), the first speed in 0.01 m/s (12, all ones
-// for none) and the minutes (6), shuffled by four Feistel rounds keyed by the class code; then
-// a CRC-10 (x^10 + x^9 + x^5 + x^4 + x + 1) of those 40 bits. Each character holds 5 bits in the
-// alphabet below. The CRC catches any burst of errors within 10 bits, and so any one wrong
-// character and any two neighbours swapped.
+// (7 bits), whether a shot hit (1), whether the solution was open before the first hit (1), the
+// shots (5), the first speed in 0.01 m/s (12, all ones for none) and the minutes (6), shuffled by
+// four Feistel rounds keyed by the class code; then a CRC-10 (x^10 + x^9 + x^5 + x^4 + x + 1) of
+// those 40 bits. Each character holds 5 bits in the alphabet below. The CRC catches any burst of
+// errors within 10 bits, and so any one wrong character and any two neighbours swapped.
 
 // Digits and Latin capitals without the letters read as digits or as each other: I, L, O, U.
 inline constexpr std::string_view result_code_alphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 
-inline constexpr int most_counted_shots = 63;
+// The solution's mark took the shots' top bit: a pupil past 31 shots is guessing, which 31
+// tells as well, while the minutes of a 45-minute lesson need their 63.
+inline constexpr int most_counted_shots = 31;
 inline constexpr int most_counted_minutes = 63;
 inline constexpr int fastest_speed_hundredths = 4000;
 
@@ -30,6 +32,8 @@ struct pupil_result {
     std::optional<int> first_speed;
     // From the brief statement's first showing to the hit, or to the code's making without one.
     int minutes = 0;
+    // The solution screen was open before the first hit, or before the code without one.
+    bool solution_seen = false;
 
     bool operator==(const pupil_result&) const = default;
 };

@@ -20,9 +20,12 @@ check "two sheets of cards and one of the key" \
 check "on A4" bash -c "pdfinfo '$work/cards.pdf' | grep -q '(A4)'"
 # Each card's numbers, as the key gives them, on its sheet; the key on the last.
 "$program" --answer-key 1-6 --csv >"$work/key.csv"
+check "the key's file starts with the byte order mark" \
+    test "$(head -c 3 "$work/key.csv" | od -An -tx1 | tr -d ' ')" = efbbbf
 for variant in 2 5; do
-    IFS=, read -r _ hill speed angle distance peak time path answer lowest highest \
-        < <(grep "^$variant," "$work/key.csv")
+    # The spreadsheet's decimal commas as the cards' points.
+    IFS=';' read -r _ hill speed angle distance peak time path answer lowest highest \
+        < <(grep "^$variant;" "$work/key.csv" | tr , .)
     # The card's quarter of its sheet alone, in points of the 595 x 842 page.
     sheet=$(((variant - 1) / 4 + 1))
     x=$(((variant - 1) % 2 * 297))

@@ -89,6 +89,27 @@ TEST_F(pupil_of_class, gets_the_code_on_the_closing_screen_without_a_hit) {
     EXPECT_EQ(the_display().cursor_row, 14);
 }
 
+// The solution looked at before the first hit marks the code; looked at after it, it does not.
+TEST_F(pupil_of_class, marks_the_solution_open_before_the_first_hit) {
+    const std::string answer = answer_of_pupil_7();
+    for (const bool before : {true, false}) {
+        start_class_work(class_code, 7);
+        if (before) run_scripted(show_solution, "", 0.5);
+        run_scripted(run_brief_statement, "\"" + answer + "\" Enter wait:5", 0.5);
+        if (!before) run_scripted(show_solution, "", 0.5);
+        run_scripted(show_closing_screen, "", 0);
+        const decoded_result got = decode_result(class_code, shown_result_code());
+        ASSERT_EQ(got.reading, code_reading::read);
+        EXPECT_EQ(got.result.solution_seen, before);
+        EXPECT_TRUE(got.result.hit);
+    }
+    start_class_work(class_code, 7);
+    run_scripted(show_solution, "", 0.5);
+    run_scripted(show_closing_screen, "", 0);
+    EXPECT_EQ(decode_result(class_code, shown_result_code()).result,
+              (pupil_result{7, false, 0, std::nullopt, 0, true}));
+}
+
 TEST(class_prompts, take_a_number_or_a_code_and_refuse_the_rest) {
     int got = -1;
     ASSERT_FALSE(run_scripted([&] { got = ask_for_pupil(class_code); }, "\"100\" Enter"));
@@ -126,7 +147,8 @@ TEST(class_prompts, take_a_number_or_a_code_and_refuse_the_rest) {
 TEST(read_codes, finds_the_codes_in_a_chat_and_tells_what_is_wrong) {
     const std::string a = encode_result(class_code, {12, false, 5, 1200, 40});
     const std::string b = encode_result(class_code, {7, true, 2, 1059, 3});
-    const std::string c = encode_result(class_code, {7, true, 1, 1100, 1});
+    const std::string c = encode_result(class_code, {7, true, 1, 1100, 1, true});
+    const std::string d = encode_result(class_code, {3, true, 31, 905, 63, true});
     const std::string other = encode_result(4822, {3, true, 1, 600, 1});
     std::string retyped;
     for (const char ch : a) retyped += ch == 'C' ? "с" : std::string(1, char(std::tolower(ch)));
@@ -134,38 +156,57 @@ TEST(read_codes, finds_the_codes_in_a_chat_and_tells_what_is_wrong) {
     typo[0] = typo[0] == 'Z' ? 'Y' : 'Z';
     const std::string chat = "[14:05] Маша: мой код " + a + ", вот\n[14:06] Петя: " + b +
                              "\n[14:07] Маша: " + retyped + "\nВася " + typo + " (не уверен)\n" +
-                             other + "\nПетя ещё раз:" + c + "\nDEPARTMENT 10:59 12-3456-7890\n";
-    const std::string v7 = std::to_string(class_variant(class_code, 7));
-    const std::string v12 = std::to_string(class_variant(class_code, 12));
+                             other + "\nПетя ещё раз:" + c + "\nDEPARTMENT 10:59 12-3456-7890\n" +
+                             "Коля: " + d + "\n";
+    const auto v = [](int pupil) { return std::to_string(class_variant(class_code, pupil)); };
+    // The answer with the decimal comma of a Russian spreadsheet.
     const auto answer = [](int pupil) {
-        return speed_text(answer_speed(variant_problem(class_variant(class_code, pupil))));
+        std::string text =
+            speed_text(answer_speed(variant_problem(class_variant(class_code, pupil))));
+        text[text.find('.')] = ',';
+        return text;
     };
     EXPECT_EQ(read_codes(class_code, chat, key_format::csv),
-              "pupil,variant,hit,shots,first_speed,answer,minutes,note\n"
-              "7," +
-                  v7 + ",1,2,10.59," + answer(7) +
-                  ",3,\"у номера 7 разные коды\"\n"
-                  "7," +
-                  v7 + ",1,1,11.00," + answer(7) +
-                  ",1,\"у номера 7 разные коды\"\n"
-                  "12," +
-                  v12 + ",0,5,12.00," + answer(12) +
-                  ",40,\n"
-                  ",,,,,,,\"опечатка в коде " +
+              "№;вариант;попал;выстрелов;первая скорость (м/с);ответ (м/с);минут;замечание\n"
+              "3;" +
+                  v(3) + ";да;31+;9,05;" + answer(3) +
+                  ";63+;\"решение открыто до попадания\"\n"
+                  "7;" +
+                  v(7) + ";да;2;10,59;" + answer(7) +
+                  ";3;\"у номера 7 разные коды\"\n"
+                  "7;" +
+                  v(7) + ";да;1;11,00;" + answer(7) +
+                  ";1;\"решение открыто до попадания; у номера 7 разные коды\"\n"
+                  "12;" +
+                  v(12) + ";нет;5;12,00;" + answer(12) +
+                  ";40;\n"
+                  ";;;;;;;\"опечатка в коде " +
                   typo +
                   "\"\n"
-                  ",,,,,,,\"код другого класса: " +
+                  ";;;;;;;\"код другого класса: " +
                   other + "\"\n");
     const std::string table = read_codes(class_code, chat, key_format::table);
     EXPECT_EQ(table.substr(0, table.find('\n')),
               " №  вариант  попал  выстрелов  первая скорость  ответ  минут  замечание");
-    EXPECT_NE(table.find("\n12  " + std::string(7 - v12.size(), ' ') + v12 +
+    EXPECT_NE(table.find("\n12  " + std::string(7 - v(12).size(), ' ') + v(12) +
                          "    нет          5            12.00"),
               std::string::npos)
         << table;
+    // The counts at their most, and the solution's note.
+    EXPECT_NE(table.find("        31+             9.05"), std::string::npos) << table;
+    EXPECT_NE(table.find("  63+  решение открыто до попадания\n"), std::string::npos) << table;
+    // The page's table holds the CSV's cells, a code that does not read across its row.
+    const std::string html = read_codes_html(class_code, chat);
+    EXPECT_NE(html.find("<tr><td>3</td><td>" + v(3) + "</td><td>да</td><td>31+</td><td>9,05</td>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(
+        html.find("<tr class=\"unread\"><td colspan=\"8\">опечатка в коде " + typo + "</td></tr>"),
+        std::string::npos)
+        << html;
     // Text without a code: the CSV is its heading alone, the table says so.
     EXPECT_EQ(read_codes(class_code, "нет кодов", key_format::csv),
-              "pupil,variant,hit,shots,first_speed,answer,minutes,note\n");
+              "№;вариант;попал;выстрелов;первая скорость (м/с);ответ (м/с);минут;замечание\n");
     const std::string none = read_codes(class_code, "нет кодов", key_format::table);
     EXPECT_EQ(none.substr(none.find('\n') + 1), "кодов не найдено\n");
 }
@@ -173,8 +214,9 @@ TEST(read_codes, finds_the_codes_in_a_chat_and_tells_what_is_wrong) {
 TEST(class_key, gives_each_pupils_number_its_variants_key_and_cards) {
     const int variant = class_variant(class_code, 2);
     const std::string line = answer_key_line(make_answer_key_row(variant), key_format::csv);
-    EXPECT_EQ(class_answer_key(class_code, {2, 3}, key_format::csv).substr(0, 49 + 2 + line.size()),
-              "pupil,variant,H,V0,alpha,S,answer,lowest,highest\n2," + line);
+    const std::string key = class_answer_key(class_code, {2, 3}, key_format::csv);
+    EXPECT_EQ(key.substr(0, key.find('\n') + 1), "№;" + answer_key_heading(key_format::csv));
+    EXPECT_NE(key.find("\n2;" + line), std::string::npos) << key;
     const std::string page = class_cards_page(class_code, {1, 5});
     EXPECT_NE(page.find("<span>№ 2 · вариант " + std::to_string(variant) + "</span>"),
               std::string::npos);

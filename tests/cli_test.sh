@@ -57,8 +57,9 @@ check "the dump gives the variant's numbers" grep -q "^  сн=18 м/с$" "$work/
 # A class's pupil 7 misses at 12 m/s, then hits at the answer of the variant the class gives
 # them: the code shown after the hit reads back as that, and the closing screen shows the same.
 key=$("$program" --class 4821 --answer-key 7 --csv | tail -n 1)
-variant=$(cut -d, -f2 <<<"$key")
-answer=$(cut -d, -f10 <<<"$key")
+variant=$(cut -d';' -f2 <<<"$key")
+# Typed with the point the lesson takes, not the spreadsheet's comma.
+answer=$(cut -d';' -f10 <<<"$key" | tr , .)
 play="\"7\" Enter wait:1 Space wait:3 Down Enter wait:0.5 \"12\" Enter wait:6 Space wait:1"
 play+=" \"$answer\" Enter"
 "$program" --headless --class 4821 --keys "$play" --settle 5 --dump-text >"$work/hit.txt"
@@ -67,13 +68,13 @@ check "the brief statement names the pupil and the variant" \
     grep -q "^ДАНО: *№ 7 · вариант $variant  *попал$" "$work/hit.txt"
 check "the code shows after the hit" test -n "$code"
 check "--read-codes reads the hit back" test "$(printf '[14:05] Петя: %s\n' "$code" |
-    "$program" --read-codes 4821 - --csv | tail -n +2)" = "7,$variant,1,2,12.00,$answer,0,"
+    "$program" --read-codes 4821 - --csv | tail -n +2)" = "7;$variant;да;2;12,00;${answer/./,};0;"
 "$program" --headless --class 4821 --keys "$play wait:5 Space Esc wait:1 Up Enter" --settle 1 \
     --dump-text >"$work/closing.txt"
 check "the closing screen shows the same code" \
     grep -q "^ *Код для учителя: $code$" "$work/closing.txt"
 check "another class's --read-codes refuses it" \
-    grep -q ",,,,,,,\"код другого класса: $code\"" <("$program" --read-codes 4822 - --csv <<<"$code")
+    grep -q ";;;;;;;\"код другого класса: $code\"" <("$program" --read-codes 4822 - --csv <<<"$code")
 # Pasted at a terminal: the program says how to end the paste, and one Ctrl+D ends it. The
 # terminal stays open after it, so that only the reader can end the run.
 {
@@ -82,7 +83,7 @@ check "another class's --read-codes refuses it" \
 } | timeout 5 script -qfec "'$program' --read-codes 4821 - --csv" /dev/null >"$work/pty.txt"
 check "--read-codes at a terminal ends on one Ctrl+D" test $? -eq 0
 check "and says first how to end the paste" grep -q "press Ctrl+D at the start of a line" "$work/pty.txt"
-check "and reads the code" grep -q "^7,$variant,1," "$work/pty.txt"
+check "and reads the code" grep -q "^7;$variant;да;" "$work/pty.txt"
 
 # Mistakes get one line on stderr and status 2.
 for args in "--keys Space" "--headless --keys Jump" "--headless --keys \"open" "--headless --settle x" "--colour" \

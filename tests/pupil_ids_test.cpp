@@ -49,18 +49,18 @@ TEST(pupil_ids, are_read_one_a_line_as_a_platform_exports_them) {
 }
 
 TEST(pupil_ids, give_each_pupil_the_key_of_the_variant_the_id_gives) {
-    const std::vector<std::string> ids = {"ivanov", "Иванова", "=1+2", "a\"b,c", "x\x1b[2J"};
+    const std::vector<std::string> ids = {"ivanov", "Иванова", "=1+2", "a\"b;c", "x\x1b[2J"};
     const std::string csv = answer_key_for(ids, key_format::csv);
     const std::string table = answer_key_for(ids, key_format::table);
-    EXPECT_EQ(csv.substr(0, csv.find('\n') + 1), "ученик," + answer_key_heading(key_format::csv));
+    EXPECT_EQ(csv.substr(0, csv.find('\n') + 1), "ученик;" + answer_key_heading(key_format::csv));
     auto csv_line = [&](const std::string& quoted, const std::string& id) {
-        return quoted + "," +
+        return quoted + ";" +
                answer_key_line(make_answer_key_row(variant_for_id(id)), key_format::csv);
     };
     // Quoted always, a formula's first character made text, control characters escaped.
     for (const std::string& line :
          {csv_line("\"ivanov\"", "ivanov"), csv_line("\"Иванова\"", "Иванова"),
-          csv_line("\"'=1+2\"", "=1+2"), csv_line("\"a\"\"b,c\"", "a\"b,c"),
+          csv_line("\"'=1+2\"", "=1+2"), csv_line("\"a\"\"b;c\"", "a\"b;c"),
           csv_line("\"x\\x1b[2J\"", "x\x1b[2J")})
         EXPECT_NE(csv.find(line), std::string::npos) << line;
     EXPECT_EQ(csv.find('\x1b'), std::string::npos);

@@ -18,10 +18,14 @@ std::string bare(const std::string& code) {
 
 } // namespace
 
-// Codes handed out once read the same in every later version.
+// Codes handed out once read the same in every later version. The solution's mark took the
+// shots' top bit, so a code made before it with 32 shots or more reads as 32 fewer and the
+// solution open.
 TEST(result_code, keeps_its_form) {
     EXPECT_EQ(encode_result(4821, {7, true, 2, 1059, 3}), "ZECS-K627-VR");
-    EXPECT_EQ(encode_result(1000, {99, false, 63, 4000, 63}), "624T-HSPC-3K");
+    EXPECT_EQ(decode_result(1000, "624T-HSPC-3K").result,
+              (pupil_result{99, false, 31, 4000, 63, true}));
+    EXPECT_EQ(encode_result(1000, {99, false, 31, 4000, 63, true}), "624T-HSPC-3K");
 }
 
 TEST(result_code, reads_back_what_it_holds_at_each_fields_edges) {
@@ -32,9 +36,13 @@ TEST(result_code, reads_back_what_it_holds_at_each_fields_edges) {
         {{99, true, 1, 1059, 0}, {99, true, 1, 1059, 0}},
         {{7, true, 2, 0, 12}, {7, true, 2, 0, 12}},
         {{7, false, 5, 4000, 63}, {7, false, 5, 4000, 63}},
-        {{50, true, 63, 1, 1}, {50, true, 63, 1, 1}},
-        {{50, false, 64, 2, 64}, {50, false, 63, 2, 63}},
-        {{12, true, 1000, 3999, 600}, {12, true, 63, 3999, 63}},
+        {{50, true, 31, 1, 1}, {50, true, 31, 1, 1}},
+        {{50, false, 32, 2, 64}, {50, false, 31, 2, 63}},
+        {{12, true, 1000, 3999, 600}, {12, true, 31, 3999, 63}},
+        // The solution open before the hit, with every count at its edges, and without a shot.
+        {{99, true, 31, 4000, 63, true}, {99, true, 31, 4000, 63, true}},
+        {{1, false, 0, std::nullopt, 0, true}, {1, false, 0, std::nullopt, 0, true}},
+        {{7, true, 1, 1059, 0, true}, {7, true, 1, 1059, 0, true}},
     };
     for (const auto& c : cases) {
         const std::string code = encode_result(class_code, c.written);
@@ -84,7 +92,7 @@ TEST(result_code, reads_as_a_pupil_may_write_it) {
 
 TEST(result_code, catches_any_one_wrong_character_and_any_neighbours_swapped) {
     for (const pupil_result& r :
-         {pupil_result{7, true, 2, 1059, 3}, pupil_result{99, false, 63, 4000, 63},
+         {pupil_result{7, true, 2, 1059, 3}, pupil_result{99, false, 31, 4000, 63, true},
           pupil_result{1, false, 0, std::nullopt, 0}}) {
         const std::string code = bare(encode_result(class_code, r));
         SCOPED_TRACE(code);

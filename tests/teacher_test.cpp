@@ -264,17 +264,27 @@ TEST(answer_key, prints_a_table_and_csv_with_the_solution_screens_answer) {
     const answer_key_row row = make_answer_key_row(2);
     const problem& p = row.data;
     const std::string line = answer_key_line(row, key_format::csv);
-    EXPECT_EQ(line, "2," + data_number(p.hill) + "," + data_number(p.speed) + "," +
-                        std::to_string(p.angle) + "," + data_number(p.distance) + "," +
-                        hundredths_text(row.peak_height) + "," + hundredths_text(row.flight_time) +
-                        "," + hundredths_text(row.middle_path) + "," + speed_text(answer_speed(p)) +
-                        "," + entry_text(*row.lowest_hit) + "," + entry_text(*row.highest_hit) +
-                        "\n");
+    // For a spreadsheet in a Russian locale: ";" between the fields, a decimal comma.
+    const auto comma = [](std::string text) {
+        std::replace(text.begin(), text.end(), '.', ',');
+        return text;
+    };
+    EXPECT_EQ(line, "2;" + comma(data_number(p.hill)) + ";" + comma(data_number(p.speed)) + ";" +
+                        std::to_string(p.angle) + ";" + comma(data_number(p.distance)) + ";" +
+                        comma(hundredths_text(row.peak_height)) + ";" +
+                        comma(hundredths_text(row.flight_time)) + ";" +
+                        comma(hundredths_text(row.middle_path)) + ";" +
+                        comma(speed_text(answer_speed(p))) + ";" +
+                        comma(entry_text(*row.lowest_hit)) + ";" +
+                        comma(entry_text(*row.highest_hit)) + "\n");
+    EXPECT_EQ(answer_key_heading(key_format::csv),
+              "вариант;H (м);V0 (м/с);α (°);S (м);h (м);t (с);путь середины (м);ответ (м/с);"
+              "попадание от (м/с, ввод до 0,001);до (м/с, ввод до 0,001)\n");
     EXPECT_NE(table.find(answer_key_line(row, key_format::table)), std::string::npos);
     // The book's problem, as the solution screen and the trial show it.
     const answer_key_row book = make_answer_key_row(0);
     EXPECT_EQ(answer_key_line(book, key_format::csv),
-              "0,5,20,30,15,10.00,2.41,25.57,10.59,9.239,11.07\n");
+              "0;5;20;30;15;10,00;2,41;25,57;10,59;9,239;11,07\n");
     // Every figure under the end of its heading.
     const std::string heading = answer_key_heading(key_format::table);
     const std::string book_line = answer_key_line(book, key_format::table);

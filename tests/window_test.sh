@@ -331,7 +331,7 @@ ask_variant() {
 ask_class() {
     local name=ask-class title
     title="Баллистика — № 7 · вариант $("$program" --class 4821 --answer-key 7 --csv |
-        tail -n 1 | cut -d, -f2)"
+        tail -n 1 | cut -d';' -f2)"
     step "no window appeared" start_program --ask-class || return 0
     step "the window did not get the focus" focus_window || return 0
     step "the class code's prompt did not show" window_shows "$work" "$work/class_prompt.png" 6 ||

@@ -1,11 +1,16 @@
 // A class's lesson in the page: the class link a teacher hands out (#class=4821, or
-// #class=4821&pupil=7, which skips the number's prompt), the pupil's code for the teacher
-// beside the picture with a button that copies it, and the teacher's two dialogs for a class:
-// «Ссылка для класса» (a class code, its link and its cards and key by pupils' numbers) and
-// «Проверить коды» (the pupils' codes pasted in and read by the program's own code).
+// #class=4821&pupil=7, which skips the number's prompt), the class's lesson file (this page
+// with the class marked in its head), the «Класс» button that asks a class code, the pupil's
+// code for the teacher beside the picture with a button that copies it, and the teacher's two
+// dialogs for a class: «Ссылка для класса» (a class code, its link, its lesson file and its
+// cards and key by pupils' numbers) and «Проверить коды» (the pupils' codes pasted in and read
+// by the program's own code).
 var ballistics_class = (function () {
   'use strict';
   var changed = false, link_used = false;
+  // The class the «Класс» button gave: null before it was pressed, '' until the prompt has the
+  // code, then the code, kept for the next pupil.
+  var by_button = null;
 
   // The class code and the pupil's number as the address gives them, for the program to
   // check; null for a part it does not give, and "%" for one whose escapes cannot be read, a bad
@@ -16,14 +21,19 @@ var ballistics_class = (function () {
   }
   function link() {
     var code = part('class');
-    return [code, code === null ? null : part('pupil')];
+    return [code, part('pupil'), by_button];
   }
-  var last_link = String(link());
+  // The address's class link alone, by which a link followed on the open page is known.
+  function address_link() {
+    var code = part('class');
+    return String([code, code === null ? null : part('pupil')]);
+  }
+  var last_link = address_link();
   window.addEventListener('hashchange', function () {
-    var now = String(link());
+    var now = address_link();
     if (now === last_link) return;
     // A link to or from a class starts the lesson again; a variant's link does so by itself.
-    if (link()[0] !== null || last_link !== String([null, null])) {
+    if (part('class') !== null || last_link !== String([null, null])) {
       changed = true;
       ballistics_page.wake();
     }
@@ -34,11 +44,32 @@ var ballistics_class = (function () {
   styles.textContent =
     '#result-code{text-align:center;max-width:16em}' +
     '#result-code output{display:block;font:bold 1.3em monospace;color:#ff5;margin:2px 0 4px}' +
-    '#result-code output,#codes-dialog pre{user-select:text;-webkit-user-select:text}' +
+    '#result-code output,#codes-table{user-select:text;-webkit-user-select:text;' +
+    '-webkit-touch-callout:default}' +
+    '.copy-sign{color:#7e7;min-height:1.2em}' +
     '#class-link-address,#codes-dialog textarea{width:100%;box-sizing:border-box}' +
-    '#codes-dialog{max-width:90vw}' +
-    '#codes-dialog textarea{min-height:7em;font:inherit}' +
-    '#codes-dialog pre{max-height:40vh;overflow:auto;background:#000;padding:6px;font-size:.9em}' +
+    '.file-warning{color:#fc6}' +
+    // Within any screen, a phone's too: the dialog scrolls, and the table inside it.
+    '#class-link-dialog,#codes-dialog{box-sizing:border-box;max-width:calc(100vw - 16px);' +
+    'max-height:calc(100vh - 16px);overflow:auto}' +
+    '#class-link-dialog{width:30em}#codes-dialog{width:46em;padding:12px 14px}' +
+    '#codes-dialog textarea{min-height:6em;font:inherit}' +
+    '#codes-table{max-height:45vh;overflow:auto;background:#000;font-size:.85em}' +
+    '#codes-table table{border-collapse:collapse;min-width:100%}' +
+    '#codes-table th,#codes-table td{padding:3px 6px;border-bottom:1px solid #333;' +
+    'text-align:right;vertical-align:top}' +
+    '#codes-table th{position:sticky;top:0;background:#222;font-weight:normal;color:#ff5}' +
+    '#codes-table td:last-child,#codes-table th:last-child{text-align:left;min-width:12em}' +
+    '#codes-table .unread td{text-align:left;color:#fc6}' +
+    // On a phone the notes take lines of their own under their rows, whole at the left,
+    // while the numbers' columns scroll.
+    '@media (max-width:600px){#codes-table table{display:grid;' +
+    'grid-template-columns:repeat(7,auto)}' +
+    '#codes-table thead,#codes-table tbody,#codes-table tr{display:contents}' +
+    '#codes-table td:last-child,#codes-table th:last-child{grid-column:1/-1}' +
+    '#codes-table td:last-child:empty{display:none}' +
+    '#codes-table th,#codes-table td{padding:3px 2px}' +
+    '#codes-dialog{padding:10px 8px}#codes-table{font-size:.75em}}' +
     '#teacher-dialog .choices{display:flex;flex-direction:column;gap:8px}';
   document.head.appendChild(styles);
 
@@ -48,28 +79,46 @@ var ballistics_class = (function () {
   box.hidden = true;
   box.innerHTML = '<div id="result-code-label">Код для учителя:</div>' +
     '<output aria-labelledby="result-code-label"></output>' +
-    '<button type="button">Скопировать</button>';
+    '<button type="button">Скопировать</button><div class="copy-sign"></div>';
   var code_text = box.querySelector('output'), copy_button = box.querySelector('button');
+  var code_sign = box.querySelector('.copy-sign');
   var bar = document.getElementById('bar');
   bar.parentNode.insertBefore(box, bar);
 
-  // To the clipboard where the browser allows it, else by the old command on a selection.
-  function copy(text, done) {
+  // To the clipboard where the browser allows it, else by the old command on the text selected
+  // where it stands: in the open dialog, or beside the picture, for a modal dialog lets nothing
+  // outside it be selected. `done` hears whether the browser confirmed the copy; where it did
+  // not, the text stays selected for the reader's own Ctrl+C.
+  function copy(text, select, done) {
     function by_selection() {
-      var field = document.body.appendChild(document.createElement('textarea'));
-      field.value = text;
-      field.select();
-      try { document.execCommand('copy'); } catch (e) {}
-      field.remove();
-      done();
+      select();
+      var copied = false;
+      try { copied = document.execCommand('copy'); } catch (e) {}
+      done(copied);
     }
     var clipboard = navigator.clipboard;
-    if (clipboard && clipboard.writeText) clipboard.writeText(text).then(done, by_selection);
-    else by_selection();
+    if (clipboard && clipboard.writeText) {
+      clipboard.writeText(text).then(function () { done(true); }, by_selection);
+    } else {
+      by_selection();
+    }
+  }
+  var selected_hint = 'Выделено — нажмите Ctrl+C (на телефоне — «Копировать»)';
+  function select_contents(element) {
+    var range = document.createRange();
+    range.selectNodeContents(element);
+    var selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
   }
   copy_button.addEventListener('click', function () {
     copy_button.blur();
-    copy(code_text.textContent, function () { ballistics_page.say('Код скопирован'); });
+    copy(code_text.textContent, function () { select_contents(code_text); }, function (copied) {
+      var sign = copied ? 'Код скопирован ✓' : selected_hint;
+      code_sign.textContent = sign;
+      ballistics_page.say(sign);
+      ballistics_page.layout();
+    });
   });
 
   // A modal dialog of the page's kind; its close hands the focus back to the lesson, unless
@@ -105,6 +154,13 @@ var ballistics_class = (function () {
     '<p><label for="class-link-address">Ссылка:</label>' +
     '<input id="class-link-address" readonly></p>' +
     '<p><button type="button" value="copy">Скопировать ссылку</button></p>' +
+    '<p class="copy-sign" role="status"></p>' +
+    '<p class="file-warning" hidden>Это ссылка на файл на этом компьютере: она откроется ' +
+    'только здесь. Ученикам отправьте файл урока (кнопка ниже) или ссылку на урок на ' +
+    'сайте.</p>' +
+    '<p><button type="button" value="lesson">Скачать урок для класса</button></p>' +
+    '<p>Файл урока открывается где угодно — из сообщения, с флешки — сразу с вопросом о ' +
+    'номере в журнале этого класса.</p>' +
     '<label for="class-first">Номера с</label>' +
     '<input id="class-first" inputmode="numeric" autocomplete="off" maxlength="8" value="1">' +
     '<label for="class-last">по</label>' +
@@ -118,7 +174,7 @@ var ballistics_class = (function () {
     '<p><button type="button" value="read">Проверить</button> ' +
     '<button type="button" value="csv" disabled>Скачать CSV</button></p>' +
     '<p class="status" role="status"></p>' +
-    '<pre id="codes-table" tabindex="0" aria-label="Коды учеников" hidden></pre>');
+    '<div id="codes-table" tabindex="0" role="region" aria-label="Коды учеников" hidden></div>');
 
   function button(d, value) { return d.querySelector('button[value=' + value + ']'); }
   function show_dialog(d, first) {
@@ -136,7 +192,7 @@ var ballistics_class = (function () {
   function pupil_number(text) { return number_in(text, 1, 99); }
   var bad_code = 'Код класса — число от 1000 до 999999.';
 
-  // A file of the program's own making, downloaded.
+  // A file of the program's own making, downloaded: text, or its bytes.
   function download(text, type, name) {
     var url = URL.createObjectURL(new Blob([text], { type: type }));
     var a = document.createElement('a');
@@ -168,16 +224,34 @@ var ballistics_class = (function () {
   var random = new Uint32Array(1);
   (window.crypto || window.msCrypto).getRandomValues(random);
   code_field.value = String(1000 + random[0] % 9000);
+  var link_sign = link_dialog.querySelector('.copy-sign');
+  // A link to a file on this computer opens nowhere else.
+  link_dialog.querySelector('.file-warning').hidden = location.protocol !== 'file:';
   function show_address() {
     var code = class_code(code_field.value);
     address.value = code ? location.href.replace(/#.*$/, '') + '#class=' + code : '';
     say(link_dialog, code ? '' : bad_code);
+    link_sign.textContent = '';
     return code;
   }
   code_field.addEventListener('input', show_address);
   show_address();
   button(link_dialog, 'copy').addEventListener('click', function () {
-    if (show_address()) copy(address.value, function () { say(link_dialog, 'Ссылка скопирована.'); });
+    if (!show_address()) return;
+    copy(address.value, function () {
+      address.focus();
+      address.setSelectionRange(0, address.value.length);
+    }, function (copied) {
+      link_sign.textContent = copied ? 'Ссылка скопирована ✓' : selected_hint;
+    });
+  });
+  button(link_dialog, 'lesson').addEventListener('click', function () {
+    var code = show_address();
+    if (!code) return;
+    var html = UTF8ToString(_ballistics_class_lesson_file(code));
+    if (!html) return say(link_dialog, 'Урок для класса не получился: у страницы нет заголовка.');
+    download(html, 'text/html;charset=utf-8',
+      UTF8ToString(_ballistics_class_lesson_file_name(code)));
   });
   button(link_dialog, 'key').addEventListener('click', function () {
     var code = show_address();
@@ -197,39 +271,59 @@ var ballistics_class = (function () {
   var codes_class = codes_dialog.querySelector('#codes-class');
   var codes_text = codes_dialog.querySelector('#codes-text');
   var table = codes_dialog.querySelector('#codes-table');
-  var pasted = '', csv_of = null;
-  function read(csv) {
-    var code = class_code(codes_class.value);
-    if (!code) {
-      say(codes_dialog, bad_code);
-      return null;
-    }
-    pasted = codes_text.value;
-    var text = UTF8ToString(_ballistics_read_codes(code, csv ? 1 : 0));
-    pasted = '';
-    return { code: code, text: text };
-  }
+  var codes_status = codes_dialog.querySelector('.status');
+  var csv_button = button(codes_dialog, 'csv');
+  // The CSV of the table shown, made from the same paste, and its class.
+  var pasted = '', csv = null, csv_class = 0;
   button(codes_dialog, 'read').addEventListener('click', function () {
-    var got = read(false);
-    if (!got) return;
-    var rows = got.text.split('\n').length - 2;
-    table.textContent = got.text;
+    var code = class_code(codes_class.value);
+    if (!code) return say(codes_dialog, bad_code);
+    pasted = codes_text.value;
+    table.innerHTML = UTF8ToString(_ballistics_read_codes(code));
+    var bytes = _ballistics_codes_csv();
+    csv = HEAPU8.slice(bytes, bytes + _ballistics_codes_csv_size());
+    pasted = '';
+    csv_class = code;
     table.hidden = false;
     say(codes_dialog, '');
-    codes_dialog.querySelector('.status').textContent =
-      rows ? 'Кодов: ' + rows + '.' : 'В тексте нет кодов.';
-    csv_of = got.code;
-    button(codes_dialog, 'csv').disabled = false;
+    var rows = table.querySelectorAll('tbody tr').length;
+    codes_status.textContent = rows ? 'Кодов: ' + rows + '.' : 'В тексте нет кодов.';
+    csv_button.disabled = false;
   });
-  button(codes_dialog, 'csv').addEventListener('click', function () {
-    var got = read(true);
-    // The byte order mark lets a spreadsheet know the file is UTF-8.
-    if (got) download('\ufeff' + got.text, 'text/csv;charset=utf-8',
-      'ballistics-codes-' + got.code + '.csv');
+  csv_button.addEventListener('click', function () {
+    if (csv !== null) download(csv, 'text/csv;charset=utf-8', 'ballistics-codes-' + csv_class + '.csv');
   });
-  codes_class.addEventListener('input', function () {
-    button(codes_dialog, 'csv').disabled = class_code(codes_class.value) !== csv_of;
+  // A table that no longer is the box's is not saved as if it were.
+  function box_changed() {
+    if (csv === null) return;
+    csv = null;
+    csv_button.disabled = true;
+    codes_status.textContent = 'Текст или код класса изменились: нажмите «Проверить» ещё раз.';
+  }
+  codes_class.addEventListener('input', box_changed);
+  codes_text.addEventListener('input', box_changed);
+
+  // The «Класс» button: the lesson starts again and asks the class code, then the number, as a
+  // class link would.
+  ballistics_page.on_button('class', function () {
+    by_button = '';
+    changed = true;
+    ballistics_page.wake();
   });
+
+  // A pupil's page: nothing of the teacher's, no other variant, no other class. A page in a
+  // frame shows no «Учителю» in any case.
+  function pupils_page(pupils) {
+    var shown = { variant: !pupils, 'class': !pupils, teacher: !pupils && !ballistics_teacher.framed };
+    var moved = false;
+    Object.keys(shown).forEach(function (id) {
+      var b = document.getElementById(id);
+      if (b.hidden === !shown[id]) return;
+      b.hidden = !shown[id];
+      moved = true;
+    });
+    if (moved) ballistics_page.layout();
+  }
 
   ballistics_page.on_button('teacher', function () { show_dialog(teacher_dialog); });
 
@@ -240,16 +334,19 @@ var ballistics_class = (function () {
       changed = false;
       return was;
     },
-    started: function (title, class_work) {
+    // The lesson file's mark of its class, null in a page that is none.
+    file_mark: function (name) {
+      var mark = document.querySelector('meta[name="' + name + '"]');
+      return mark ? mark.getAttribute('content') || '' : null;
+    },
+    pupils_page: pupils_page,
+    started: function (title, class_code) {
       document.title = title;
-      var variant = document.getElementById('variant');
-      if (variant.hidden !== class_work) {
-        variant.hidden = class_work;
-        ballistics_page.layout();
-      }
+      if (by_button === '') by_button = class_code ? String(class_code) : null;
     },
     show_code: function (code) {
       code_text.textContent = code;
+      code_sign.textContent = '';
       if (box.hidden !== !code) {
         box.hidden = !code;
         ballistics_page.layout();

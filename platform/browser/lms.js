@@ -218,7 +218,9 @@ var ballistics_lms = (function () {
       passed = status === 'passed';
       // The platform fixes the pupil's variant, and a pupil has no use for the teacher's
       // answers, in a frame or in a window of its own.
-      ['variant', 'teacher'].forEach(function (id) { document.getElementById(id).hidden = true; });
+      ['variant', 'class', 'teacher'].forEach(function (id) {
+        document.getElementById(id).hidden = true;
+      });
       ballistics_page.layout();
       return true;
     },

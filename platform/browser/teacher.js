@@ -198,6 +198,7 @@ var ballistics_teacher = (function () {
     ask_variant: function () { ask_variant(); },
     ask_cards: ask_cards,
     open_cards: open_page,
-    cards_from_address: cards_from_address
+    cards_from_address: cards_from_address,
+    framed: framed
   };
 })();

@@ -92,7 +92,7 @@ test('the picture and the controls on phones, tablets, projectors and monitors',
               assert.ok(share >= 0.5, `${where}: the picture ${share} beside the pad`);
             }
             const buttons = await visible_buttons(page);
-            if (pad) assert.equal(buttons.length, 23, `${where}: a button missing`);
+            if (pad) assert.equal(buttons.length, 24, `${where}: a button missing`);
             await controls_in_reach(page, buttons, picture, where);
             if (pad && touch) {
               for (const b of buttons.filter((b) => b.key)) {
@@ -106,7 +106,7 @@ test('the picture and the controls on phones, tablets, projectors and monitors',
               await controls_in_reach(page, called, null, `${where}, the bar called`);
               await page.click('#full');
               await page.waitForFunction(() => document.fullscreenElement === null);
-              assert.equal((await visible_buttons(page)).length, 6, `${where}: the bar went`);
+              assert.equal((await visible_buttons(page)).length, 7, `${where}: the bar went`);
               await page.keyboard.press('Alt+Enter');
               await page.waitForFunction(() => document.fullscreenElement !== null);
               await page.evaluate(() => new Promise(requestAnimationFrame));

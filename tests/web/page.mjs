@@ -30,12 +30,17 @@ export async function launch(options = {}) {
 // `hash` ends its address, as in a teacher's link; `init`, a function, runs in the page before
 // its own scripts.
 export async function open_page(browser, options = {}, hash = '', init = null) {
+  return open_address(browser, page_url() + hash, options, init);
+}
+
+// The same for a page at another address, as a class's lesson file saved by the page.
+export async function open_address(browser, address, options = {}, init = null) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 1024 }, ...options });
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(page_url() + hash);
+  await page.goto(address);
   await page.waitForFunction(() => performance.getEntriesByName('first picture').length > 0);
   await page.evaluate(count_pictures);
   return { page, context, errors };

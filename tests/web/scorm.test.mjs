@@ -444,7 +444,7 @@ test('the page and the answer key for a list of ids give each id one variant', a
   const ids = ['ivanov', 'Иванов', '42', ' petrova\t', 'a.b@school.ru'];
   const key = execFileSync(program, ['--answer-key-for', '-', '--csv'],
     { input: ids.join('\r') + '\r', encoding: 'utf8' });
-  const want = key.trim().split('\n').slice(1).map((line) => Number(/^".*",(\d+),/.exec(line)[1]));
+  const want = key.trim().split('\n').slice(1).map((line) => Number(/^".*";(\d+);/.exec(line)[1]));
   assert.equal(want.length, ids.length);
   for (const [n, id] of ids.entries()) {
     const lesson = await open_player('scorm-again', { ...ivanov, 'cmi.core.student_id': id });
