@@ -6,11 +6,6 @@ var ballistics_page = (function () {
   var canvas = document.getElementById('picture');
   var stage = document.getElementById('stage');
   var context = canvas.getContext('2d', { alpha: false });
-  // The picture at its own size; the canvas gets it enlarged by whole factors.
-  var small = document.createElement('canvas');
-  small.width = width;
-  small.height = height;
-  var small_context = small.getContext('2d');
   // The picture the canvas shows, one colour index a pixel.
   var frame = new Uint8Array(width * height);
   // The palettes as the canvas's words, and the one in use: F9 and «Светлый фон» switch them.
@@ -86,20 +81,35 @@ var ballistics_page = (function () {
     to_say.push(text);
   }
 
-  // Converts the part x, y, w × h of the picture and draws it into the canvas, enlarged. The
-  // part goes through an image of its own size: putting a part of a larger one costs as much as
-  // putting all of it.
-  function draw(x, y, w, h) {
-    var part = small_context.createImageData(w, h), words = new Uint32Array(part.data.buffer);
-    for (var row = y, k = 0; row < y + h; ++row)
-      for (var i = row * width + x, end = i + w; i < end; ++i) words[k++] = colours[frame[i] & 15];
-    small_context.putImageData(part, x, y);
-    var across = canvas.width / width, down = canvas.height / height;
-    context.imageSmoothingEnabled = false;
-    context.drawImage(small, x, y, w, h, x * across, y * down, w * across, h * down);
+  // The part x, y, w × h of the picture in its colours, enlarged by whole factors, as an image
+  // of `into`'s.
+  function enlarged(into, x, y, w, h, across, down) {
+    var row_words = w * across, part = into.createImageData(row_words, h * down);
+    var words = new Uint32Array(part.data.buffer);
+    for (var row = y, k = 0; row < y + h; ++row) {
+      var start = k;
+      for (var i = row * width + x, end = i + w; i < end; ++i) {
+        var colour = colours[frame[i] & 15];
+        for (var a = 0; a < across; ++a) words[k++] = colour;
+      }
+      for (var d = 1; d < down; ++d, k += row_words) words.copyWithin(k, start, start + row_words);
+    }
+    return part;
   }
 
-  // The whole picture is drawn again, as after a change of size or of colours.
+  // Converts the part x, y, w × h of the picture and puts it into the canvas, which holds the
+  // picture's own 640 × 350 pixels and is enlarged by the browser without smoothing
+  // (`image-rendering: pixelated`): one putImageData through an image of the part's own size
+  // (putting a part of a larger one costs as much as putting all of it). A canvas of whole
+  // factors at or above the size on the screen, scaled down smoothly, cost a flight a fifth more
+  // and dropped frames at six times CPU throttling, as a slow tablet runs it, where a new screen's
+  // enlarged pixels were put; here each pixel on the screen is one of the picture's, in one of
+  // its colours, with no blend between them.
+  function draw(x, y, w, h) {
+    context.putImageData(enlarged(context, x, y, w, h, 1, 1), x, y);
+  }
+
+  // The whole picture is drawn again, as after a change of colours.
   function present_whole() {
     draw(0, 0, width, height);
   }
@@ -227,7 +237,8 @@ var ballistics_page = (function () {
     main.style.height = page_h + 'px';
     root.style.overflowY = page_h > vh ? 'auto' : 'hidden';
     place(stage, 0, 0, vw, page_h);
-    size_canvas(picture);
+    // The canvas keeps the picture's own pixels at every size; only its place changes.
+    place(canvas, picture.x, picture.y, picture.w, picture.h);
   }
 
   // The bar called over the picture in full screen, until a few seconds after the last tap on
@@ -284,19 +295,6 @@ var ballistics_page = (function () {
     return Math.max(32, key - Math.ceil(short / scale / 5));
   }
 
-  // The canvas's own pixels are the picture at the whole factors at or just above its size on
-  // the device, and the browser scales them down smoothly, so the picture is sharp at any size.
-  function size_canvas(p) {
-    place(canvas, p.x, p.y, p.w, p.h);
-    var ratio = window.devicePixelRatio || 1;
-    var across = Math.max(1, Math.ceil(p.w * ratio / width - 1e-9));
-    var down = Math.max(1, Math.ceil(p.h * ratio / height - 1e-9));
-    if (canvas.width !== width * across || canvas.height !== height * down) {
-      canvas.width = width * across;
-      canvas.height = height * down;
-      if (first_shown) present_whole();
-    }
-  }
   window.addEventListener('resize', layout);
   // A bar called in full screen belongs to that stay in it. Chromium can tell of leaving full
   // screen only after it is entered again, so the layout alone, which sees full screen both
@@ -381,8 +379,7 @@ var ballistics_page = (function () {
     sharp.width = width * 2;
     sharp.height = height * 3;
     var s = sharp.getContext('2d');
-    s.imageSmoothingEnabled = false;
-    s.drawImage(small, 0, 0, sharp.width, sharp.height);
+    s.putImageData(enlarged(s, 0, 0, width, height, 2, 3), 0, 0);
     var out = document.createElement('canvas');
     out.width = 1280;
     out.height = 960;
