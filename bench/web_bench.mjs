@@ -4,15 +4,19 @@
 // changes, frame by frame, the boxes the lesson's flight changes, the pacing of 219 animation
 // steps, and key to picture. With an X server in DISPLAY chromium runs in a window there, as a
 // pupil's does, and a key's picture is also timed until it reaches the X server; without one it
-// runs headless. Prints, judges nothing.
-//   node bench/web_bench.mjs build-web/ballistics.html   (after tests/web: npm ci)
+// runs headless. Then the flight again under chromium's CPU throttling, as a slow tablet runs it.
+// Prints, judges nothing.
+//   node bench/web_bench.mjs build-web/ballistics.html [PART...]   (after tests/web: npm ci)
+// PARTs: first, menu, scenes, pacing, throttled; all unless given.
 import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync, writeFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { boxes_page, changed_boxes, first_picture_page, lamps_page, still_page } from './web_floors.mjs';
+import {
+  boxes_page, changed_boxes, first_picture_page, lamps_page, least_page, still_page,
+} from './web_floors.mjs';
 import {
   differences, in_turns, load_range, median, ratios, signed_spread, spread, union, union_size,
 } from './web_figures.mjs';
@@ -20,8 +24,13 @@ import {
 process.env.BALLISTICS_PAGE = resolve(process.argv[2] ?? 'build-web/ballistics.html');
 const { launch, open_page, play, settle } = await import('../tests/web/page.mjs');
 
+const parts = ['first', 'menu', 'scenes', 'pacing', 'throttled'];
+const asked = process.argv.slice(3);
+for (const part of asked) if (!parts.includes(part)) throw new Error(`web_bench: no part ${part}`);
+const runs = (part) => !asked.length || asked.includes(part);
+
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const rounds = 5;
+const rounds = Number(process.env.BALLISTICS_BENCH_ROUNDS) || 5;
 const frame_ms = 1000 / 60;
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -167,6 +176,25 @@ function watch_keys() {
   }
 }
 
+// Runs in the page at a trial's prompt: notes when the flight's first picture is drawn, when
+// "промазал" (row 1, columns 71 to 78) is, and the times of every animation frame.
+function watch_flight() {
+  const show = ballistics_page.show;
+  window.flight = { start: 0, verdict: 0, frames: [] };
+  ballistics_page.show = (pixels, ...part) => {
+    const t = performance.now();
+    if (!flight.start) flight.start = t;
+    for (let y = 0; y < 14 && !flight.verdict; ++y)
+      for (let x = 560; x < 624; ++x) if (pixels[y * 640 + x]) { flight.verdict = t; break; }
+    show(pixels, ...part);
+  };
+  const frame = (t) => {
+    flight.frames.push(t);
+    if (!flight.verdict) requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+}
+
 // Presses `key` (Playwright's name) and gives the times, in ms, from its keydown to the frame
 // that draws it.
 async function time_key(page, key) {
@@ -252,6 +280,12 @@ try {
   const changing = trace.filter((boxes) => boxes.length).length;
   if (!changing) throw new Error('web_bench: the flight changed nothing in the canvas #picture');
   const canvas_size = `canvas ${size.w} × ${size.h}, shown at ${size.css_w} × ${size.css_h}`;
+  const still_url = floor_url('still.html', still_page(size));
+  const boxes_url = floor_url('boxes.html', boxes_page(size, trace));
+  const least_url = floor_url('least.html', least_page(size, trace));
+  const lamps_url = floor_url('lamps.html', lamps_page(size));
+
+  if (runs('first')) {
 
   const first_url = floor_url('first.html', first_picture_page(size));
   const first_mark = (page) =>
@@ -277,7 +311,9 @@ try {
 
   // At the menu, against the still page, both idle; then presses of ↓, against the still page's
   // drawing on keydown.
-  const still_url = floor_url('still.html', still_page(size));
+  }
+
+  if (runs('menu')) {
   const idle_seconds = 6, presses = 10;
   const idle = await in_turns(rounds, {
     lesson: async () => {
@@ -307,11 +343,12 @@ try {
     `drawing on keydown; the lesson ${spread(idle.lesson.key, 1, ' ms')}, the floor ` +
     `${spread(idle.floor.key, 1, ' ms')} (medians of ${presses} presses a round); ${load_range(idle.loads)}`);
 
-  // The title scene against the still page; the flight against the boxes page. Space in the
+  }
+
+  if (runs('scenes')) {
+  // The title scene against the still page; the flight against the boxes page and the least page. Space in the
   // title scene changes a lamp at once; Space in the flight ends it, back to the menu; each timed
   // as Space on the still page and on the boxes page while they animate.
-  const boxes_url = floor_url('boxes.html', boxes_page(size, trace));
-  const lamps_url = floor_url('lamps.html', lamps_page(size));
   // Each round's key figures are the medians of three presses: the title scene's in loads of
   // their own, each between two of the lamps' changes, the flight's in three flights.
   const spaces = 3;
@@ -386,8 +423,14 @@ try {
       await context.close();
       return { flight: flight.cpu, flight_x: flight.x, flight_frames: flight.frames, flight_key };
     },
+    least: async () => {
+      const { context } = await open_floor(least_url);
+      const flight = await share_over(1.7, 1000);
+      await context.close();
+      return { flight: flight.cpu, flight_x: flight.x, flight_frames: flight.frames };
+    },
   });
-  const { lesson, still, lamps, boxes } = scenes;
+  const { lesson, still, lamps, boxes, least } = scenes;
   console.log(`the title scene, all of chromium over 6 s: ` +
     `${signed_spread(differences(lesson.title, still.title))} points of one core above the still page, ` +
     `${signed_spread(differences(lesson.title, lamps.title))} above the page changing the lamps' box ` +
@@ -397,15 +440,18 @@ try {
   console.log(`the flight, all of chromium over 1.7 s: ${spread(ratios(lesson.flight, boxes.flight))} × the ` +
     `floor changing the flight's boxes; the flight ${spread(lesson.flight, 1, ' %')}, the floor ` +
     `${spread(boxes.flight, 1, ' %')} of one core; ${load_range(scenes.loads)}`);
+  console.log(`  ${spread(ratios(lesson.flight, least.flight))} × the least page: a 640 × 350 canvas scaled ` +
+    `by CSS (pixelated) putting the same boxes; the least page ${spread(least.flight, 1, ' %')}`);
   console.log(`  a frame changes in the canvas (${canvas_size}): ${union_size(trace.map((f) => union(f)))}, ` +
     `the union of the lesson's changed pixels and of the floor's boxes alike (median of the ${changing} ` +
     `frames of ${trace.length} that change)`);
   if (headed)
     console.log(`  and reaches the X server as: the flight ${union_size(lesson.flight_frames.flat())}, the ` +
-      `floor ${union_size(boxes.flight_frames.flat())} (median union a frame, in the window)`);
+      `floor ${union_size(boxes.flight_frames.flat())}, the least page ` +
+      `${union_size(least.flight_frames.flat())} (median union a frame, in the window)`);
   if (x_counted)
     console.log(`  the X server meanwhile: the flight ${spread(lesson.flight_x, 2, ' %')}, the floor ` +
-      `${spread(boxes.flight_x, 2, ' %')} of one core`);
+      `${spread(boxes.flight_x, 2, ' %')}, the least page ${spread(least.flight_x, 2, ' %')} of one core`);
   if (headed) {
     // The median frame and the largest, by their area.
     const frame_sizes = (areas) => {
@@ -428,23 +474,16 @@ try {
     }
   }
 
+  }
+
+  if (runs('pacing')) {
   // Five trial shots at 12 m/s, from the first picture of the flight to the first with
   // "промазал" in row 1, column 71, which is printed in step 219 and shown as step 220 begins.
   const pacing = await in_turns(rounds, {
     lesson: async () => {
       const { page, context } = await open_page(browser, page_options);
       await play(page, 'Space wait:3.5 Down Enter wait:1 "12"', 0.5);
-      await page.evaluate(() => {
-        const show = ballistics_page.show;
-        window.flight = { start: 0, verdict: 0 };
-        ballistics_page.show = (pixels, ...part) => {
-          const t = performance.now();
-          if (!flight.start) flight.start = t;
-          for (let y = 0; y < 14 && !flight.verdict; ++y)
-            for (let x = 560; x < 624; ++x) if (pixels[y * 640 + x]) { flight.verdict = t; break; }
-          show(pixels, ...part);
-        };
-      });
+      await page.evaluate(watch_flight);
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => flight.verdict > 0, null, { timeout: 10000 });
       const seconds = await page.evaluate(() => (flight.verdict - flight.start) / 1000);
@@ -455,6 +494,54 @@ try {
   const off = pacing.lesson.seconds.map((s) => (s / 2.19 - 1) * 100);
   console.log(`219 animation steps: ${signed_spread(off, 2, ' %')} against 2.19 s; ` +
     `${spread(pacing.lesson.seconds, 4, ' s')}; ${load_range(pacing.loads)}`);
+  }
+
+  if (runs('throttled')) {
+  // The same trial shot with chromium slowing the page's main thread 4, 6 and 10 times, as a
+  // low-end school tablet runs it: the page's animation frames from the first picture of the
+  // flight to "промазал", the gaps between them over 25 ms (a frame dropped) and the longest,
+  // and the flight's length against 2.19 s; beside it the least page under the same throttling,
+  // over as long.
+  const throttled_rounds = 3;
+  for (const rate of [4, 6, 10]) {
+    const throttled = await in_turns(throttled_rounds, {
+      lesson: async () => {
+        const { page, context } = await open_page(browser, page_options);
+        await play(page, 'Space wait:3.5 Down Enter wait:1 "12"', 0.5);
+        await page.evaluate(watch_flight);
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => flight.verdict > 0, null, { timeout: 30000 });
+        const { seconds, gaps } = await page.evaluate(() => {
+          const times = flight.frames.filter((t) => t >= flight.start && t <= flight.verdict);
+          return { seconds: (flight.verdict - flight.start) / 1000, gaps: times.slice(1).map((t, i) => t - times[i]) };
+        });
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+        await context.close();
+        return { seconds, long: gaps.filter((g) => g > 25).length, longest: Math.max(...gaps) };
+      },
+      least: async () => {
+        const { page, context } = await open_floor(least_url);
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+        await sleep(500);
+        const from = await page.evaluate(() => floor_frames.length);
+        await sleep(2190);
+        const gaps = await page.evaluate((n) => floor_frames.slice(n).slice(1).map((t, i) => t - floor_frames[n + i]), from);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+        await context.close();
+        return { long: gaps.filter((g) => g > 25).length, longest: Math.max(...gaps) };
+      },
+    });
+    const { lesson, least } = throttled;
+    console.log(`the trial's flight at ${rate} × CPU throttling: ${spread(lesson.long, 0)} frames over 25 ms, ` +
+      `the longest ${spread(lesson.longest, 1, ' ms')}; the flight ${spread(lesson.seconds, 3, ' s')} ` +
+      `(${signed_spread(lesson.seconds.map((s) => (s / 2.19 - 1) * 100), 1, ' %')} against 2.19 s); the least ` +
+      `page ${spread(least.long, 0)} frames over 25 ms, the longest ${spread(least.longest, 1, ' ms')} ` +
+      `(${throttled_rounds} rounds); ${load_range(throttled.loads)}`);
+  }
+  }
 } finally {
   await browser.close();
   if (watcher) watcher.stdin.end();

@@ -3,10 +3,10 @@
 // none has more than the canvas and a line of text. `size` is the lesson's canvas:
 // { w, h, css_w, css_h }.
 
-function page(size, script) {
+function page(size, script, style = '') {
   return '<!doctype html><body style="margin:0;background:#000;color:#ddd">' +
     `<canvas id="c" width="${size.w}" height="${size.h}" ` +
-    `style="width:${size.css_w}px;height:${size.css_h}px"></canvas>` +
+    `style="width:${size.css_w}px;height:${size.css_h}px;${style}"></canvas>` +
     `<p>Экран Снимок Клавиши</p><script>var c = document.getElementById("c")` +
     `.getContext("2d", { alpha: false }); c.fillRect(0, 0, ${size.w}, ${size.h});${script}` +
     '</script></body>';
@@ -54,6 +54,31 @@ export const boxes_page = (size, frames) => page(size,
   '++f; requestAnimationFrame(frame); } requestAnimationFrame(frame);' +
   draws_on_keydown([0, 0, size.w, size.h], 'if (e.key === "Enter") { if (ended) {' +
     'ended = false; requestAnimationFrame(frame); } return; } ended = true;'));
+
+// The least page that shows the flight's changes, whatever canvas the lesson has: a canvas of
+// the picture's own 640 × 350 pixels, scaled by CSS to the lesson's size without smoothing,
+// that puts in each animation frame the boxes the lesson's flight changed in its frame of the
+// same number (`frames`, in the lesson's canvas pixels, brought to the picture's), each with
+// one putImageData, over and over; its keys as the boxes page's. It also notes its frames'
+// times in `floor_frames`, for the throttled runs.
+export const least_page = (size, frames) => {
+  const across = size.w / 640, down = size.h / 350;
+  const picture_boxes = frames.map((boxes) => boxes.map(([x, y, w, h]) => {
+    const x0 = Math.floor(x / across), y0 = Math.floor(y / down);
+    return [x0, y0, Math.ceil((x + w) / across) - x0, Math.ceil((y + h) / down) - y0];
+  }));
+  const small = Object.assign({}, size, { w: 640, h: 350 });
+  return page(small,
+    `var frames = ${JSON.stringify(picture_boxes)}, f = 0, ended = false; window.floor_frames = [];` +
+    'function frame(now) { floor_frames.push(now); if (ended) return; var boxes = frames[f % frames.length];' +
+    'var word = f % 2 ? 0xFFAA00AA : 0xFFAAAA00;' +
+    'for (var i = 0; i < boxes.length; ++i) { var b = boxes[i], part = c.createImageData(b[2], b[3]);' +
+    'new Uint32Array(part.data.buffer).fill(word); c.putImageData(part, b[0], b[1]); }' +
+    '++f; requestAnimationFrame(frame); } requestAnimationFrame(frame);' +
+    draws_on_keydown([0, 0, 640, 350], 'if (e.key === "Enter") { if (ended) {' +
+      'ended = false; requestAnimationFrame(frame); } return; } ended = true;'),
+    'image-rendering:pixelated');
+};
 
 // Runs in the lesson's page: from now on reads the canvas back in every animation frame and notes
 // what changed since the frame before, as boxes [x, y, w, h] of canvas pixels, one for each

@@ -5,8 +5,8 @@
 //
 // Both open a window of the size given, put a whole picture into it (every pixel, as the
 // program's first picture), and then
-// - flight: change two small boxes close together 60 times a second, as large and as near each
-//   other as the shell's point and the target in a frame of the lesson's flight, flushing and
+// - flight: change three small boxes 60 times a second, as large and as near each other as the
+//   shell's point and the target's two edges in a frame of the lesson's flight, flushing and
 //   sleeping on the connection until the next frame, as a plain client does;
 // - keys: sleep on the connection and change two menu lines on every key press.
 // They run until a signal ends them, the window with them. --fullscreen asks the window manager for
@@ -131,14 +131,16 @@ class floor_window {
 
 // A frame of the lesson's flight, as the X server's DAMAGE reports show it in a window of
 // 1280 × 960: the shell's new point, about 5 × 4 pixels where it is drawn enlarged, and the
-// target moved on by a pixel or two, which redraws about 37 × 28, some 150 pixels to its side.
+// target moved on by a pixel, which changes its two edges, each about 3 × 28, 34 pixels apart,
+// some 150 pixels to the shell's side: 188 pixels in all.
 [[noreturn]] void fly(floor_window& window) {
     long next = now_ns();
     for (long frame = 0;; ++frame) {
         const int step = int(frame % 240);
         const std::uint32_t colour = frame % 2 ? 0x00AA00AAu : 0x0000AAAAu;
         window.change({320 + 3 * step, 830 - step / 5, 5, 4}, colour);
-        window.change({480 + 2 * step, 880, 37, 28}, colour);
+        window.change({480 + 2 * step, 880, 3, 28}, colour);
+        window.change({514 + 2 * step, 880, 3, 28}, colour);
         window.flush();
         next += frame_ns;
         // A frame that starts late moves the next ones with it, as the program's do.

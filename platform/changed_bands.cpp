@@ -3,36 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-std::vector<screen_rect> changed_bands(const changed_rows& changed) {
-    std::vector<screen_rect> bands;
-    for (int y = changed.top; y < changed.bottom; ++y) {
-        const changed_rows::span& s = changed.rows[std::size_t(y)];
-        if (s.first >= s.last) continue;
-        screen_rect* band = bands.empty() ? nullptr : &bands.back();
-        if (band && band->y + band->h == y) {
-            const int right = std::max(band->x + band->w, int(s.last));
-            band->x = std::min(band->x, int(s.first));
-            band->w = right - band->x;
-            ++band->h;
-        } else {
-            bands.push_back({s.first, y, s.last - s.first, 1});
-        }
-    }
-    constexpr std::size_t most_bands = 8;
-    if (bands.size() > most_bands) {
-        screen_rect all = bands.front();
-        int right = 0;
-        for (const screen_rect& band : bands) {
-            all.x = std::min(all.x, band.x);
-            right = std::max(right, band.x + band.w);
-        }
-        all.w = right - all.x;
-        all.h = bands.back().y + bands.back().h - all.y;
-        bands.assign(1, all);
-    }
-    return bands;
-}
-
 void copy_changes(const framebuffer& picture, framebuffer& copy, const changed_rows& changed) {
     for (int y = changed.top; y < changed.bottom; ++y) {
         const changed_rows::span& s = changed.rows[std::size_t(y)];
@@ -42,18 +12,62 @@ void copy_changes(const framebuffer& picture, framebuffer& copy, const changed_r
     }
 }
 
-void still_differing(const framebuffer& picture, framebuffer& shown, const changed_rows& changed,
-                     changed_rows& differing) {
-    differing.clear();
+namespace {
+
+// Differing pixels fewer than this many columns apart in a row go in one run: a character cell,
+// where two boxes would cost more than the pixels between them.
+constexpr int near_columns = 8;
+// More boxes than this become one.
+constexpr std::size_t most_boxes = 8;
+
+// Adds the run [first, last) of row y to the box that ends in the row above and comes near it,
+// or to a new one.
+void add_run(std::vector<screen_rect>& boxes, int y, int first, int last) {
+    for (screen_rect& box : boxes) {
+        if (box.y + box.h != y && box.y + box.h != y + 1) continue;
+        if (first >= box.x + box.w + near_columns || last + near_columns <= box.x) continue;
+        const int right = std::max(box.x + box.w, last);
+        box.x = std::min(box.x, first);
+        box.w = right - box.x;
+        box.h = y + 1 - box.y;
+        return;
+    }
+    boxes.push_back({first, y, last - first, 1});
+}
+
+} // namespace
+
+std::vector<screen_rect> differing_boxes(const framebuffer& picture, framebuffer& shown,
+                                         const changed_rows& changed) {
+    std::vector<screen_rect> boxes;
     for (int y = changed.top; y < changed.bottom; ++y) {
         const changed_rows::span& s = changed.rows[std::size_t(y)];
         const std::uint8_t* a = &picture[std::size_t(y) * screen_width];
         std::uint8_t* b = &shown[std::size_t(y) * screen_width];
-        int first = s.first, last = s.last;
-        while (first < last && a[first] == b[first]) ++first;
-        while (last > first && a[last - 1] == b[last - 1]) --last;
-        if (first >= last) continue;
-        std::memcpy(b + first, a + first, std::size_t(last - first));
-        differing.add(y, first, last);
+        for (int x = s.first; x < s.last;) {
+            if (a[x] == b[x]) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            int last = ++x;
+            for (; x < s.last && x < last + near_columns; ++x)
+                if (a[x] != b[x]) last = x + 1;
+            std::memcpy(b + first, a + first, std::size_t(last - first));
+            add_run(boxes, y, first, last);
+        }
     }
+    if (boxes.size() > most_boxes) {
+        screen_rect all = boxes.front();
+        int right = 0, bottom = 0;
+        for (const screen_rect& box : boxes) {
+            all.x = std::min(all.x, box.x);
+            right = std::max(right, box.x + box.w);
+            bottom = std::max(bottom, box.y + box.h);
+        }
+        all.w = right - all.x;
+        all.h = bottom - all.y;
+        boxes.assign(1, all);
+    }
+    return boxes;
 }

@@ -42,9 +42,12 @@ class page_with_reader final : public backend {
     double now() override { return page->now(); }
     // Another variant asked for in the page ends the lesson where it stands, unless a learning
     // platform has fixed the pupil's variant.
+    // A wait for a key is the learning platform's turn: nothing moves then.
     void wait(double deadline) override {
         update_reader();
+        if (deadline == until_key) lms_idle();
         page->wait(deadline);
+        lms_busy();
         // Both are taken, so that neither change is left for a later wait.
         const bool variant = page_variant_changed(), class_link = page_class_link_changed();
         if ((variant || class_link) && !variant_fixed) throw program_end{0};

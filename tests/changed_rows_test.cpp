@@ -104,66 +104,57 @@ TEST(changed_rows, a_fresh_display_shows_its_first_picture_whole) {
     EXPECT_TRUE(dynamic_cast<headless_backend&>(platform).last_shown() == the_display().pixels);
 }
 
-TEST(changed_bands, gathers_adjacent_rows_and_boxes_many_bands_in_one) {
+// Each case: boxes of one colour on black before and after, what the drawing noted as changed
+// (whole rows of the given boxes), and the boxes of what differs.
+TEST(differing_boxes, boxes_only_the_pixels_that_differ_from_the_picture_shown) {
     const struct {
         const char* name;
-        std::vector<screen_rect> spans; // one row each: x, y, width
-        std::vector<screen_rect> bands;
+        std::vector<screen_rect> before, after, changed, boxes;
     } cases[] = {
-        {"nothing", {}, {}},
-        {"one pixel", {{5, 7, 1, 1}}, {{5, 7, 1, 1}}},
-        {"adjacent rows, as wide as both", {{10, 3, 4, 1}, {8, 4, 2, 1}}, {{8, 3, 6, 2}}},
-        {"a gap of a row splits", {{10, 3, 4, 1}, {10, 5, 4, 1}}, {{10, 3, 4, 1}, {10, 5, 4, 1}}},
-        {"nine bands become one box",
-         {{0, 0, 1, 1},
-          {1, 2, 1, 1},
-          {2, 4, 1, 1},
-          {3, 6, 1, 1},
-          {4, 8, 1, 1},
-          {5, 10, 1, 1},
-          {6, 12, 1, 1},
-          {7, 14, 1, 1},
-          {639, 349, 1, 1}},
-         {{0, 0, 640, 350}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        changed_rows changed;
-        for (const screen_rect& s : c.spans) changed.add(s.y, s.x, s.x + s.w);
-        EXPECT_EQ(changed_bands(changed), c.bands);
-        changed.clear();
-        EXPECT_TRUE(changed.empty());
-        EXPECT_TRUE(changed_bands(changed).empty());
-    }
-}
-
-TEST(still_differing, keeps_of_the_changes_only_what_differs_from_the_picture_shown) {
-    const struct {
-        const char* name;
-        std::vector<screen_rect> before, after; // boxes of one colour on black
-        std::vector<screen_rect> changed;       // as noted, one row each: x, y, width
-        std::vector<screen_rect> differing;     // the same
-    } cases[] = {
+        {"nothing noted", {}, {{10, 3, 5, 2}}, {}, {}},
         {"a target erased and drawn again in its place",
          {{10, 3, 5, 2}},
          {{10, 3, 5, 2}},
-         {{10, 3, 5, 1}, {10, 4, 5, 1}},
+         {{10, 3, 5, 2}},
          {}},
-        {"a target moved a pixel: from one edge to the other",
-         {{10, 3, 5, 1}},
-         {{11, 3, 5, 1}},
-         {{10, 3, 6, 1}},
-         {{10, 3, 6, 1}}},
+        {"a small target moved a pixel: one box from edge to edge",
+         {{10, 3, 5, 2}},
+         {{11, 3, 5, 2}},
+         {{10, 3, 6, 2}},
+         {{10, 3, 6, 2}}},
+        {"a wide target moved a pixel: its two edges",
+         {{100, 3, 37, 28}},
+         {{101, 3, 37, 28}},
+         {{100, 3, 38, 28}},
+         {{100, 3, 1, 28}, {137, 3, 1, 28}}},
         {"a whole row noted, narrowed to the pixels that differ",
          {},
          {{30, 5, 2, 1}},
          {{0, 5, 640, 1}},
          {{30, 5, 2, 1}}},
-        {"rows that differ among some that do not",
+        {"adjacent rows, as wide as both",
+         {},
+         {{10, 3, 4, 1}, {8, 4, 2, 1}},
+         {{0, 3, 20, 2}},
+         {{8, 3, 6, 2}}},
+        {"a row between splits",
          {},
          {{7, 2, 1, 1}, {9, 4, 3, 1}},
-         {{0, 1, 20, 1}, {0, 2, 20, 1}, {0, 3, 20, 1}, {0, 4, 20, 1}},
+         {{0, 1, 20, 4}},
          {{7, 2, 1, 1}, {9, 4, 3, 1}}},
+        {"nine boxes become one",
+         {},
+         {{0, 0, 1, 1},
+          {20, 0, 1, 1},
+          {40, 0, 1, 1},
+          {60, 0, 1, 1},
+          {80, 0, 1, 1},
+          {100, 0, 1, 1},
+          {120, 0, 1, 1},
+          {140, 0, 1, 1},
+          {639, 349, 1, 1}},
+         {{0, 0, 640, 350}},
+         {{0, 0, 640, 350}}},
     };
     const auto picture_of = [](const std::vector<screen_rect>& boxes) {
         framebuffer pixels{};
@@ -177,15 +168,14 @@ TEST(still_differing, keeps_of_the_changes_only_what_differs_from_the_picture_sh
         SCOPED_TRACE(c.name);
         const framebuffer picture = picture_of(c.after);
         framebuffer shown = picture_of(c.before);
-        changed_rows changed, differing;
-        for (const screen_rect& s : c.changed) changed.add(s.y, s.x, s.x + s.w);
-        still_differing(picture, shown, changed, differing);
-        std::vector<screen_rect> spans;
-        for (int y = differing.top; y < differing.bottom; ++y) {
-            const changed_rows::span& s = differing.rows[std::size_t(y)];
-            if (s.first < s.last) spans.push_back({s.first, y, s.last - s.first, 1});
+        changed_rows changed;
+        for (const screen_rect& box : c.changed)
+            for (int y = box.y; y < box.y + box.h; ++y) changed.add(y, box.x, box.x + box.w);
+        EXPECT_EQ(differing_boxes(picture, shown, changed), c.boxes);
+        if (!c.changed.empty()) {
+            EXPECT_TRUE(shown == picture);
         }
-        EXPECT_EQ(spans, c.differing);
-        EXPECT_TRUE(shown == picture);
+        // Once shown, nothing differs.
+        EXPECT_TRUE(differing_boxes(picture, shown, changed).empty());
     }
 }

@@ -6,7 +6,6 @@
 
 #include <emscripten.h>
 
-
 // The page's side of each job is in page.js, as `ballistics_page`.
 
 EM_JS(void, page_open, (const std::uint32_t* normal, const std::uint32_t* projector), {
@@ -87,18 +86,17 @@ class browser_backend final : public backend {
             page_show(frame.data(), int(frame.size()), 0, 0, screen_width, screen_height);
             whole = false;
         } else {
-            still_differing(frame, shown, unsent, differing);
-            for (const screen_rect& band : changed_bands(differing))
-                page_show(frame.data(), int(frame.size()), band.x, band.y, band.w, band.h);
+            for (const screen_rect& box : differing_boxes(frame, shown, unsent))
+                page_show(frame.data(), int(frame.size()), box.x, box.y, box.w, box.h);
         }
         unsent.clear();
         page_drawn();
     }
 
-    // The program's picture as it last showed it, and where that differs from `shown`, what
-    // the canvas shows.
+    // The program's picture as it last showed it, what the canvas shows, and where the program
+    // has changed its picture since the canvas was drawn.
     framebuffer frame{}, shown{};
-    changed_rows unsent, differing;
+    changed_rows unsent;
     // The first picture is drawn whole, whatever the canvas held before it.
     bool whole = true;
 };

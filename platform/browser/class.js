@@ -124,7 +124,7 @@ var ballistics_class = (function () {
   // A modal dialog of the page's kind; its close hands the focus back to the lesson, unless
   // it opened another dialog.
   function dialog(id, title, body) {
-    var d = document.createElement('dialog');
+    var d = ballistics_compat.dialog(document.createElement('dialog'));
     d.id = id;
     d.setAttribute('aria-labelledby', id + '-title');
     d.innerHTML = '<form method="dialog"><h2 id="' + id + '-title"></h2>' + body +
@@ -195,10 +195,7 @@ var ballistics_class = (function () {
   // A file of the program's own making, downloaded: text, or its bytes.
   function download(text, type, name) {
     var url = URL.createObjectURL(new Blob([text], { type: type }));
-    var a = document.createElement('a');
-    a.href = url;
-    a.download = name;
-    a.click();
+    ballistics_compat.save(url, name);
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
   }
 

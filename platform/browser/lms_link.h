@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
-// The page's link to a learning platform that plays it as a SCORM 1.2 lesson (lms.js). Without
-// a platform `lms_connect` says so and every other call does nothing.
+// The page's link to a learning platform that plays it as a SCORM 1.2 lesson: lms.js calls the
+// platform's API and shows what the pupil sees of it; what goes to the platform, and when, is
+// `lms_record`'s. Without a platform `lms_connect` says so and every other call does nothing.
 
 // Looks for the platform and opens the session with it; whether there is one.
 bool lms_connect();
@@ -17,5 +18,11 @@ int lms_stored_variant();
 void lms_begin(int variant, std::string_view answer);
 // One trial shot, told at its verdict: the speed it flew, and whether it hit.
 void lms_trial_shot(float speed, bool hit);
-// Ends the session: the time spent, and whether the pupil will come back to it.
+// The program waits for a key and nothing moves: once the picture is painted, what the
+// platform does not hold yet goes to it, however long its commit takes. `lms_busy` says the
+// wait is over, and a commit not yet begun waits for the next one.
+void lms_idle();
+void lms_busy();
+// The stop report ends the session: the report is on the screen, and a slow platform delays only
+// the title after it.
 void lms_finish();

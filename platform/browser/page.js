@@ -6,11 +6,6 @@ var ballistics_page = (function () {
   var canvas = document.getElementById('picture');
   var stage = document.getElementById('stage');
   var context = canvas.getContext('2d', { alpha: false });
-  // The picture at its own size; the canvas gets it enlarged by whole factors.
-  var small = document.createElement('canvas');
-  small.width = width;
-  small.height = height;
-  var small_context = small.getContext('2d');
   // The picture the canvas shows, one colour index a pixel.
   var frame = new Uint8Array(width * height);
   // The palettes as the canvas's words, and the one in use: F9 and «Светлый фон» switch them.
@@ -73,33 +68,48 @@ var ballistics_page = (function () {
   var to_say = [];
   function say(text) {
     if (!text) return;
-    if (!to_say.length) queueMicrotask(function () {
-      said.replaceChildren.apply(said, to_say.map(function (t) {
+    if (!to_say.length) ballistics_compat.microtask(function () {
+      ballistics_compat.replace_children(said, to_say.map(function (t) {
         var line = document.createElement('div');
         line.textContent = t;
         return line;
       }));
       to_say = [];
       clearTimeout(said_timer);
-      said_timer = setTimeout(function () { said.replaceChildren(); }, 7000);
+      said_timer = setTimeout(function () { ballistics_compat.replace_children(said); }, 7000);
     });
     to_say.push(text);
   }
 
-  // Converts the part x, y, w × h of the picture and draws it into the canvas, enlarged. The
-  // part goes through an image of its own size: putting a part of a larger one costs as much as
-  // putting all of it.
-  function draw(x, y, w, h) {
-    var part = small_context.createImageData(w, h), words = new Uint32Array(part.data.buffer);
-    for (var row = y, k = 0; row < y + h; ++row)
-      for (var i = row * width + x, end = i + w; i < end; ++i) words[k++] = colours[frame[i] & 15];
-    small_context.putImageData(part, x, y);
-    var across = canvas.width / width, down = canvas.height / height;
-    context.imageSmoothingEnabled = false;
-    context.drawImage(small, x, y, w, h, x * across, y * down, w * across, h * down);
+  // The part x, y, w × h of the picture in its colours, enlarged by whole factors, as an image
+  // of `into`'s.
+  function enlarged(into, x, y, w, h, across, down) {
+    var row_words = w * across, part = into.createImageData(row_words, h * down);
+    var words = new Uint32Array(part.data.buffer);
+    for (var row = y, k = 0; row < y + h; ++row) {
+      var start = k;
+      for (var i = row * width + x, end = i + w; i < end; ++i) {
+        var colour = colours[frame[i] & 15];
+        for (var a = 0; a < across; ++a) words[k++] = colour;
+      }
+      for (var d = 1; d < down; ++d, k += row_words) words.copyWithin(k, start, start + row_words);
+    }
+    return part;
   }
 
-  // The whole picture is drawn again, as after a change of size or of colours.
+  // Converts the part x, y, w × h of the picture and puts it into the canvas, which holds the
+  // picture's own 640 × 350 pixels and is enlarged by the browser without smoothing
+  // (`image-rendering: pixelated`): one putImageData through an image of the part's own size
+  // (putting a part of a larger one costs as much as putting all of it). A canvas of whole
+  // factors at or above the size on the screen, scaled down smoothly, cost a flight a fifth more
+  // and dropped frames at six times CPU throttling, as a slow tablet runs it, where a new screen's
+  // enlarged pixels were put; here each pixel on the screen is one of the picture's, in one of
+  // its colours, with no blend between them.
+  function draw(x, y, w, h) {
+    context.putImageData(enlarged(context, x, y, w, h, 1, 1), x, y);
+  }
+
+  // The whole picture is drawn again, as after a change of colours.
   function present_whole() {
     draw(0, 0, width, height);
   }
@@ -111,6 +121,9 @@ var ballistics_page = (function () {
   function in_full_screen() {
     return Boolean(document.fullscreenElement || document.webkitFullscreenElement);
   }
+
+  // How much larger than on a small screen the controls are, by their text's size.
+  var scale = 1;
 
   // The largest 4:3 area within w × h.
   function fit(w, h) {
@@ -125,19 +138,22 @@ var ballistics_page = (function () {
     element.style.height = h + 'px';
   }
 
-  // The controls' size when laid out at `width` (or their own width), and keys `key` px high;
-  // from the left edge, so that where they stood last does not narrow them.
-  function measure(column, width, key) {
-    controls.className = column ? 'column' : '';
+  // The controls' size when laid out as `kind` ('column' beside the picture, 'strip' in a row
+  // under it, 'tiny' under the words that the window is too small, '' with the pad) at `width`
+  // (or their own width), and keys `key` px high; from the left edge, so that where they stood
+  // last does not narrow them.
+  function measure(kind, width, key) {
+    controls.className = kind;
     controls.style.left = controls.style.top = '0';
     controls.style.width = width ? width + 'px' : '';
     controls.style.height = '';
     controls.style.padding = pad.hidden ? '3px' : '6px';
-    pad.style.setProperty('--key', key + 'px');
-    // On a narrow window the bar's buttons grow smaller rather than wrap onto a third row.
-    var button = bar.firstElementChild;
-    if (!column && bar.offsetHeight > 2 * button.offsetHeight + 6) {
-      controls.className = 'compact';
+    pad.style.setProperty('--key', key * scale + 'px');
+    // On a narrow window the bar's buttons lose their padding, so as to wrap onto a third row
+    // only where even then they must, their text keeping its size.
+    var button = bar.querySelector('button:not([hidden])');
+    if (kind !== 'column' && bar.offsetHeight > 2.5 * button.offsetHeight) {
+      controls.classList.add('compact');
     }
     return { w: controls.offsetWidth, h: controls.offsetHeight };
   }
@@ -155,22 +171,33 @@ var ballistics_page = (function () {
     var tiny = vw < 320 || vh < 240;
     too_small.hidden = !tiny;
     stage.hidden = tiny;
-    controls.hidden = tiny;
+    controls.hidden = false;
+    // The buttons' text grows with the screen, from the body's 15 px: 22 px on 1920 × 1080,
+    // and the pad with it.
+    var text = Math.max(15, Math.floor(Math.min(vw, vh * 4 / 3) / 64));
+    scale = text / 15;
+    controls.style.fontSize = text + 'px';
+    pad.style.setProperty('--scale', String(scale));
     var page_h = vh, picture = { x: 0, y: 0, w: 0, h: 0 };
     bar_waits = false;
-    if (!tiny && pad.hidden) {
+    if (tiny) {
+      // «Экран» and «Клавиши» stay below the words, as ways to more room and to the pad.
+      var below = measure('tiny', vw, 52);
+      place(controls, 0, too_small.offsetHeight, vw, below.h);
+      page_h = Math.max(vh, too_small.offsetHeight + below.h);
+    } else if (pad.hidden) {
       var p = fit(vw, vh), spare_w = vw - p.w, spare_h = vh - p.h;
-      var column = measure(true, 0, 52), row;
+      var column = measure('column', 0, 52), row;
       if (spare_w >= column.w && column.h <= vh) {
         var x = Math.min(spare_w / 2, spare_w - column.w);
         picture = { x: x, y: (vh - p.h) / 2, w: p.w, h: p.h };
         place(controls, x + p.w, 0, vw - x - p.w, vh);
-      } else if (spare_h >= (row = measure(false, vw, 52)).h) {
+      } else if (spare_h >= (row = measure('strip', vw, 52)).h) {
         var y = Math.min(spare_h / 2, spare_h - row.h);
         picture = { x: (vw - p.w) / 2, y: y, w: p.w, h: p.h };
         place(controls, 0, y + p.h, vw, vh - y - p.h);
       } else if (spare_w >= column.w) {
-        column = measure(true, 0, 52);
+        column = measure('column', 0, 52);
         picture = { x: 0, y: 0, w: p.w, h: p.h };
         place(controls, p.w, 0, vw - p.w, column.h);
         page_h = column.h;
@@ -185,7 +212,7 @@ var ballistics_page = (function () {
         picture = { x: (vw - p.w) / 2, y: 0, w: p.w, h: p.h };
         place(controls, 0, p.h, vw, vh - p.h);
       }
-    } else if (!tiny) {
+    } else {
       // The pad beside the picture on a wide window, below it on a tall one; on a window too
       // small for either to fit, whichever leaves the larger picture. A phone held upright
       // keeps the picture across its width and the pad below it, and scrolls: beside it the
@@ -210,7 +237,8 @@ var ballistics_page = (function () {
     main.style.height = page_h + 'px';
     root.style.overflowY = page_h > vh ? 'auto' : 'hidden';
     place(stage, 0, 0, vw, page_h);
-    size_canvas(picture);
+    // The canvas keeps the picture's own pixels at every size; only its place changes.
+    place(canvas, picture.x, picture.y, picture.w, picture.h);
   }
 
   // The bar called over the picture in full screen, until a few seconds after the last tap on
@@ -236,12 +264,13 @@ var ballistics_page = (function () {
   function pad_layout(beside, vw, vh) {
     var key = 52, need, room;
     if (beside) {
-      measure(false, 0, key);
-      // As wide as the pad, the buttons wrapping above it.
-      var across = pad.offsetWidth + 12;
-      need = measure(false, across, key);
+      measure('', 0, key);
+      // As wide as the pad, or as what the picture leaves at the window's height, the buttons
+      // wrapping above it.
+      var across = Math.max(pad.offsetWidth + 12, Math.floor(vw - vh * 4 / 3));
+      need = measure('', across, key);
       room = vh;
-      if (need.h > room) need = measure(false, across, key = lower_key(key, need.h - room));
+      if (need.h > room) need = measure('', across, key = lower_key(key, need.h - room));
       var q = fit(vw - need.w, vh);
       return {
         picture: { x: (vw - need.w - q.w) / 2, y: (vh - q.h) / 2, w: q.w, h: q.h },
@@ -249,9 +278,9 @@ var ballistics_page = (function () {
         page_h: Math.max(vh, need.h)
       };
     }
-    need = measure(false, vw, key);
+    need = measure('', vw, key);
     room = vh - vw * 3 / 4;
-    if (need.h > room) need = measure(false, vw, key = lower_key(key, need.h - room));
+    if (need.h > room) need = measure('', vw, key = lower_key(key, need.h - room));
     var r = fit(vw, vw < vh ? Infinity : Math.max(vh - need.h, vh / 2));
     var page_h = Math.max(vh, r.h + need.h);
     return {
@@ -263,22 +292,9 @@ var ballistics_page = (function () {
 
   // Keys lower by a fifth of what the five rows lack, down to a finger's reach.
   function lower_key(key, short) {
-    return Math.max(32, key - Math.ceil(short / 5));
+    return Math.max(32, key - Math.ceil(short / scale / 5));
   }
 
-  // The canvas's own pixels are the picture at the whole factors at or just above its size on
-  // the device, and the browser scales them down smoothly, so the picture is sharp at any size.
-  function size_canvas(p) {
-    place(canvas, p.x, p.y, p.w, p.h);
-    var ratio = window.devicePixelRatio || 1;
-    var across = Math.max(1, Math.ceil(p.w * ratio / width - 1e-9));
-    var down = Math.max(1, Math.ceil(p.h * ratio / height - 1e-9));
-    if (canvas.width !== width * across || canvas.height !== height * down) {
-      canvas.width = width * across;
-      canvas.height = height * down;
-      if (first_shown) present_whole();
-    }
-  }
   window.addEventListener('resize', layout);
   // A bar called in full screen belongs to that stay in it. Chromium can tell of leaving full
   // screen only after it is entered again, so the layout alone, which sees full screen both
@@ -340,7 +356,13 @@ var ballistics_page = (function () {
     if (!/^F\d+$/.test(e.key)) e.preventDefault();
   });
 
+  // «Экран» and Alt+Enter only where the page can take the whole screen.
+  document.getElementById('full').hidden = !ballistics_compat.full_screen;
+  too_small.textContent = 'Окно слишком маленькое для урока: нужно хотя бы 320 × 240 точек. ' +
+    (ballistics_compat.full_screen ? 'Поверните телефон, увеличьте окно или нажмите «Экран».'
+      : 'Поверните телефон или увеличьте окно.');
   function toggle_full_screen() {
+    if (!ballistics_compat.full_screen) return;
     var d = document, root = d.documentElement;
     if (d.fullscreenElement || d.webkitFullscreenElement) {
       (d.exitFullscreen || d.webkitExitFullscreen).call(d);
@@ -357,8 +379,7 @@ var ballistics_page = (function () {
     sharp.width = width * 2;
     sharp.height = height * 3;
     var s = sharp.getContext('2d');
-    s.imageSmoothingEnabled = false;
-    s.drawImage(small, 0, 0, sharp.width, sharp.height);
+    s.putImageData(enlarged(s, 0, 0, width, height, 2, 3), 0, 0);
     var out = document.createElement('canvas');
     out.width = 1280;
     out.height = 960;
@@ -370,11 +391,10 @@ var ballistics_page = (function () {
       two(t.getDate()) + '-' + two(t.getHours()) + two(t.getMinutes()) + two(t.getSeconds()) +
       '.png';
     out.toBlob(function (blob) {
-      var link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = name;
-      link.click();
-      setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+      var url = URL.createObjectURL(blob);
+      ballistics_compat.save(url, name);
+      // Long enough for a tab of its own to load it, where the browser cannot download.
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
     }, 'image/png');
   }
 

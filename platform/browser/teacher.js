@@ -41,7 +41,7 @@ var ballistics_teacher = (function () {
 
   // A modal dialog with a form; Esc and «Отмена» close it without a word.
   function dialog(id, title, fields, hint, ok) {
-    var d = document.createElement('dialog');
+    var d = ballistics_compat.dialog(document.createElement('dialog'));
     d.id = id;
     d.setAttribute('aria-labelledby', id + '-title');
     d.innerHTML = '<form method="dialog"><h2 id="' + id + '-title"></h2><p class="hint"></p>' +
@@ -105,10 +105,8 @@ var ballistics_teacher = (function () {
       (class_code ? '&class=' + class_code : '');
     if (window.open(address, '_blank')) return;
     var url = URL.createObjectURL(new Blob([html], { type: 'text/html;charset=utf-8' }));
-    var link = document.createElement('a');
-    link.href = url;
-    link.download = 'ballistics-cards-' + (class_code ? class_code + '-' : '') + range + '.html';
-    link.click();
+    ballistics_compat.save(url,
+      'ballistics-cards-' + (class_code ? class_code + '-' : '') + range + '.html');
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
   }
 

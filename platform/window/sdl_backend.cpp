@@ -181,20 +181,28 @@ class sdl_backend final : public backend {
             const long nanoseconds = std::max(0L, std::lround(left * 1e9));
             const timespec timeout{nanoseconds / 1000000000L, nanoseconds % 1000000000L};
             pollfd connection{x11->fd(), POLLIN, 0};
-            ppoll(&connection, 1, &timeout, nullptr);
+            if (ppoll(&connection, 1, &timeout, nullptr) > 0) connection_readable = true;
             return;
         }
         const double ms = (left - (x11 ? near_seconds / 2 : 0)) * 1000;
         const int timeout = until == until_key ? -1 : int(std::min(std::ceil(ms), double(INT_MAX)));
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, timeout)) handle(event);
+        // SDL's wait may have left more on the connection than the one event it gave.
+        connection_readable = true;
     }
 
     // SDL reads the X connection at every pump, and a flight's frame pumped often enough for
-    // some twenty reads that found nothing; on X it pumps only once the connection has
-    // something. Its queue, where a signal's quit comes, is looked at every time.
+    // some twenty reads that found nothing, each with a look at the connection of its own; on X
+    // it pumps only once the sleep on the connection has found something there, or Xlib holds
+    // events already: the frame's one look at the connection is that sleep. Whatever comes while
+    // the program works ends its next sleep at once. SDL's queue, where a signal's quit comes, is
+    // looked at every time.
     void pump() {
-        if (!x11 || x11->events_waiting()) SDL_PumpEvents();
+        if (!x11 || connection_readable || x11->events_queued()) {
+            connection_readable = false;
+            SDL_PumpEvents();
+        }
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             handle(event);
@@ -333,9 +341,8 @@ class sdl_backend final : public backend {
         }
         std::uint32_t* out = pixels.data + target.y * pixels.pitch + target.x;
         std::vector<screen_rect> parts;
-        still_differing(frame, drawn, unsent, narrowed);
-        for (const screen_rect& band : changed_bands(narrowed)) {
-            const screen_rect part = scaler->scale_part(frame, *palette, band, out, pixels.pitch);
+        for (const screen_rect& box : differing_boxes(frame, drawn, unsent)) {
+            const screen_rect part = scaler->scale_part(frame, *palette, box, out, pixels.pitch);
             parts.push_back({target.x + part.x, target.y + part.y, part.w, part.h});
         }
         unsent.clear();
@@ -350,6 +357,9 @@ class sdl_backend final : public backend {
 
     SDL_Window* window;
     std::optional<x11_connection> x11;
+    // Whether the X connection has had something to read since SDL last read it; at first it
+    // may hold the window's first events.
+    bool connection_readable = true;
     std::unique_ptr<window_canvas> canvas;
     // The colours the picture is shown in.
     const std::uint32_t (*palette)[16];
@@ -362,7 +372,6 @@ class sdl_backend final : public backend {
     framebuffer frame{};
     // Where `frame` has changed since the last frame was drawn.
     changed_rows unsent;
-    changed_rows narrowed;
     // What the window shows, where and in which colours, so that a frame redraws only changes.
     framebuffer drawn{};
     screen_rect drawn_at{};

@@ -3,8 +3,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include <poll.h>
-
 std::optional<x11_connection> x11_connection::of(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -16,8 +14,6 @@ int x11_connection::fd() const {
     return ConnectionNumber(display);
 }
 
-bool x11_connection::events_waiting() const {
-    if (XEventsQueued(display, QueuedAlready) > 0) return true;
-    pollfd connection{fd(), POLLIN, 0};
-    return poll(&connection, 1, 0) > 0;
+bool x11_connection::events_queued() const {
+    return XEventsQueued(display, QueuedAlready) > 0;
 }

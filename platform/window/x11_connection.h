@@ -16,7 +16,7 @@ struct x11_connection {
     // None when the window is not on X.
     static std::optional<x11_connection> of(SDL_Window* window);
     int fd() const;
-    // Whether events have come that SDL has not read yet: on the connection, or already in
-    // Xlib's queue, where a wait for a reply puts those that come before it.
-    bool events_waiting() const;
+    // Whether Xlib's queue holds events SDL has not read yet, as a wait for a reply puts there
+    // those that come before it; without a look at the connection.
+    bool events_queued() const;
 };

@@ -18,14 +18,14 @@ after(async () => {
 
 const sleep = (s) => new Promise((r) => setTimeout(r, s * 1000));
 
-// Every button shown, as rectangles.
+// Every button shown, as rectangles, with its text's size.
 function visible_buttons(page) {
   return page.$$eval('button', (buttons) => buttons
     .filter((b) => b.getClientRects().length > 0)
     .map((b) => {
       const r = b.getBoundingClientRect();
       return { name: b.textContent || b.getAttribute('aria-label'), key: 'key' in b.dataset,
-        x: r.x, y: r.y, w: r.width, h: r.height };
+        x: r.x, y: r.y, w: r.width, h: r.height, text: parseFloat(getComputedStyle(b).fontSize) };
     }));
 }
 
@@ -42,17 +42,21 @@ const in_full_screen = (page) => page.evaluate(() => document.fullscreenElement 
 // the largest 4:3 area in full screen and nearly so in a window, with the pad shown across the
 // whole width of a phone held upright and at least half the largest elsewhere. No button lies
 // over the picture or another button, and every one is inside the window or on the page it
-// scrolls to; the pad's keys stay a finger high. In full screen on a 4:3 screen, where the bar
-// gives way, a click on the picture brings it back, and its «Экран» leaves full screen.
+// scrolls to; the pad's keys stay a finger high, and no button's text is smaller than the body's
+// 15 px, `text` px on a large screen. In full screen on a 4:3 screen, where the bar gives way, a
+// click on the picture brings it back, and its «Экран» leaves full screen. With a class's code
+// shown (`code`) the picture keeps its size where the code fits beside the buttons. Under 240 px
+// of height the page says why there is no lesson, and keeps «Экран» and «Клавиши».
 test('the picture and the controls on phones, tablets, projectors and monitors', async () => {
-  const desktops = [[800, 600], [1024, 768], [1280, 1024], [1366, 768], [1920, 1080], [640, 300]];
+  const desktops = [[800, 600], [1024, 768, { code: true }], [1280, 1024], [1366, 768],
+    [1920, 1080, { text: 20 }], [3840, 2160, { text: 40 }], [640, 300]];
   const touch_screens = [
     // Phones held upright without the browser's bars, and with them.
     [360, 800], [390, 844], [360, 580], [360, 560], [360, 520], [375, 560], [390, 580], [412, 580],
     // Held sideways, without and with the bars.
-    [800, 360], [844, 390], [640, 360], [640, 320], [640, 300], [568, 260],
+    [800, 360], [844, 390], [640, 360], [640, 320], [640, 300], [568, 260], [568, 222],
     // Tablets, upright and sideways.
-    [768, 1024], [1024, 768], [800, 1280], [1280, 800],
+    [768, 1024], [1024, 768, { code: true }], [800, 1280], [1280, 800], [1180, 820, { code: true }],
   ];
   for (const [touch, viewports] of [[false, desktops], [true, touch_screens]]) {
     const { page, context, errors } = await open_page(browser,
@@ -62,7 +66,7 @@ test('the picture and the controls on phones, tablets, projectors and monitors',
       await page.waitForFunction(() => document.fullscreenElement === null);
     };
     try {
-      for (const [width, height] of viewports) {
+      for (const [width, height, { code = false, text = 15 } = {}] of viewports) {
         await resize(page, width, height);
         for (const full of [false, true]) {
           if (full !== (await in_full_screen(page))) {
@@ -77,6 +81,14 @@ test('the picture and the controls on phones, tablets, projectors and monitors',
             }
             const where = `${width} × ${height}${touch ? ', touch' : ''}` +
               `${full ? ', full screen' : ''}${pad ? ', pad' : ''}`;
+            if (height < 240) {
+              assert.ok(await page.isVisible('#too-small'), `${where}: no word of why`);
+              assert.match(await page.textContent('#too-small'), /Поверните телефон/);
+              const buttons = await visible_buttons(page);
+              assert.deepEqual(buttons.map((b) => b.name).sort(), ['Клавиши', 'Экран'], where);
+              await controls_in_reach(page, buttons, null, where);
+              continue;
+            }
             const picture = await page.locator('#picture').boundingBox();
             const largest = Math.min(width, height * 4 / 3);
             const share = picture.width / largest;
@@ -94,6 +106,36 @@ test('the picture and the controls on phones, tablets, projectors and monitors',
             const buttons = await visible_buttons(page);
             if (pad) assert.equal(buttons.length, 24, `${where}: a button missing`);
             await controls_in_reach(page, buttons, picture, where);
+            for (const b of buttons) {
+              assert.ok(b.text >= (b.key ? 15 : text), `${where}: «${b.name}» in ${b.text} px`);
+            }
+            if (code) {
+              // As a class's lesson shows it: a pupil's page from the number's prompt on,
+              // without «Вариант», «Класс» and «Учителю», and the code after the first hit.
+              await page.evaluate(() => {
+                ballistics_class.pupils_page(true);
+                ballistics_class.started('Баллистика — № 7 · вариант 88', 4821);
+              });
+              const pupils = await page.locator('#picture').boundingBox();
+              await page.evaluate(() => ballistics_class.show_code('7KQ3-M9XD-2F'));
+              const coded = await page.locator('#picture').boundingBox();
+              const beside = await page.evaluate(() => {
+                const [c, b] = ['#result-code', '#bar'].map((s) =>
+                  document.querySelector(s).getBoundingClientRect());
+                return c.top < b.bottom && b.top < c.bottom;
+              });
+              // In a strip under the picture the code goes beside the buttons.
+              if (beside || pad) {
+                assert.deepEqual(coded, pupils, `${where}: the picture moved for the code`);
+              }
+              if (!pad && !full) assert.ok(beside, `${where}: the code not beside the buttons`);
+              await controls_in_reach(page, await visible_buttons(page), coded, `${where}, code`);
+              await page.evaluate(() => {
+                ballistics_class.show_code('');
+                ballistics_class.started('Баллистика', 0);
+                ballistics_class.pupils_page(false);
+              });
+            }
             if (pad && touch) {
               for (const b of buttons.filter((b) => b.key)) {
                 assert.ok(b.h >= 32, `${where}: the key «${b.name}» ${b.h} high`);

@@ -1,7 +1,7 @@
 #!/bin/bash
-# The page's tests: builds build-web/ballistics.html and its SCORM zip, installs the npm clients
-# and scorm-again from the lock file and runs the tests in Debian's chromium, firefox-esr and
-# WebKitGTK (on a private Xvfb) against the headless runner given as the argument.
+# The page's tests: builds build-web/ballistics.html and its SCORM zip, installs the npm clients,
+# scorm-again and es-check from the lock file and runs the tests in Debian's chromium,
+# firefox-esr and WebKitGTK (on a private Xvfb) against the headless runner given as the argument.
 #   tests/web/run.sh build/ballistics
 set -eu
 program=$(realpath "$1")
@@ -41,11 +41,11 @@ x_server=
 trap '[ -n "$x_server" ] && kill "$x_server"; rm -rf "$work"' EXIT
 start_private_x "$work"
 page=$(realpath ../../build-web/ballistics.html)
-export BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$page
+export BALLISTICS_PROGRAM=$program BALLISTICS_PAGE=$page BALLISTICS_EMSCRIPTEN=$version
 # Every file runs, whatever failed before it; the run fails after, naming the files that failed.
 failed=()
 run() { node --test "$@" || failed+=("$*"); }
-run lesson.test.mjs chromium.test.mjs firefox.test.mjs webkit.test.mjs
+run lesson.test.mjs chromium.test.mjs firefox.test.mjs webkit.test.mjs old_browsers.test.mjs
 # The teacher's dialogs, a class's lesson and the SCORM package after the others, one after the
 # other: beside them, two browsers would race their real-time pacing.
 run teacher.test.mjs

@@ -1,5 +1,6 @@
-// The SCORM package: its manifest, and its page played by a real SCORM 1.2 run-time
-// (scorm-again's) in a frame, as a learning platform's player plays it.
+// The SCORM package: its manifest, and its page played in a frame, as a learning platform's
+// player plays it, by a real SCORM 1.2 run-time (scorm-again's) and by a recording player that
+// behaves as Moodle's does (scorm_host.html).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -129,6 +130,7 @@ async function open_player(player, data, faults, address) {
   };
   lesson.calls = () => page.evaluate(() => calls);
   lesson.stored = () => page.evaluate(() => stored);
+  lesson.requests = () => page.evaluate(() => requests);
   return lesson;
 }
 
@@ -155,19 +157,28 @@ async function watch_frame(page) {
       draw(...a);
     };
     window.enters = [];
-    window.addEventListener('keydown', (e) => { if (e.key === 'Enter') enters.push(now()); });
+    window.spaces = [];
+    window.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter') enters.push(now());
+      if (e.key === ' ') spaces.push(now());
+    });
+    // A verdict reaches the reader's line the moment its picture is shown.
     window.verdicts = [];
-    const shot = ballistics_lms.shot;
-    ballistics_lms.shot = (...a) => {
-      verdicts.push(now());
-      shot(...a);
+    const line = ballistics_page.reader_line;
+    ballistics_page.reader_line = (n, text, ...a) => {
+      if (/мимо мишени|попал в мишень/.test(text)) verdicts.push(now());
+      line(n, text, ...a);
     };
   });
   await frame.locator('#picture').click();
   return frame;
 }
 
-const to_trial = 'Space wait:3.5 Down Enter wait:1';
+const to_menu = 'Space wait:3.5';
+const to_trial = `${to_menu} Down Enter wait:1`;
+// From a flight, or the wait after a hit, to the menu and its last item, the stop report, and a
+// key to leave it.
+const to_stop = 'Esc wait:1 Up Enter wait:3 Space wait:1';
 const stored_value = (stored, element) => stored[element];
 const set_values = (calls) => calls.filter((c) => c.name === 'LMSSetValue').map((c) => c.args);
 const interactions = (stored) => {
@@ -178,6 +189,13 @@ const interactions = (stored) => {
   }
   return shots;
 };
+// Every shot stored, in the order of its index, wherever the index is.
+const all_shots = (stored) => Object.keys(stored)
+  .map((e) => /^cmi\.interactions\.(\d+)\.id$/.exec(e)).filter(Boolean).map((m) => Number(m[1]))
+  .sort((a, b) => a - b).map((n) => {
+    const f = (field) => stored[`cmi.interactions.${n}.${field}`];
+    return [f('id'), f('student_response'), f('result')];
+  });
 const visible = (frame, id) => frame.isVisible(`#${id}`);
 const caption = (frame) => frame.textContent('#caption');
 const message = (frame) => frame.textContent('#lms-message');
@@ -196,15 +214,15 @@ const ivanov_variant = 23, ivanov_answer = '5.87', far = '40';
 // speed and its flight.
 const cases = [
   {
-    name: 'a first visit: the variant from the id, kept at once, the place kept for a resume',
+    name: 'a first visit: the variant from the id, kept at the menu, the place kept for a resume',
     data: ivanov,
+    act: ({ pupil }) => play(pupil, to_menu, 0.3),
     check: async ({ stored, frame }) => {
       assert.equal(stored['cmi.suspend_data'], `variant=${ivanov_variant}`);
       assert.equal(stored['cmi.core.lesson_status'], 'incomplete');
-      assert.deepEqual([stored['cmi.core.score.min'], stored['cmi.core.score.max'],
-        stored['cmi.core.score.raw']], ['0', '100', '0']);
+      // No score before a hit: a platform's gradebook counts that as 0.
+      assert.equal(stored['cmi.core.score.raw'], undefined);
       assert.equal(stored['cmi.core.exit'], 'suspend');
-      assert.match(stored['cmi.core.session_time'], /^\d\d:\d\d:\d\d$/);
       assert.equal(await caption(frame), `Иванов, Пётр · вариант ${ivanov_variant}`);
       assert.ok(!(await visible(frame, 'lms-message')));
       assert.ok(!(await visible(frame, 'variant')) && !(await visible(frame, 'teacher')));
@@ -214,6 +232,7 @@ const cases = [
     name: 'a variant in the lesson\'s address comes before the one the id gives',
     data: ivanov,
     address: 'ballistics.html#variant=42',
+    act: ({ pupil }) => play(pupil, to_menu, 0.3),
     check: async ({ stored, frame }) => {
       assert.equal(stored['cmi.suspend_data'], 'variant=42');
       assert.equal(await caption(frame), 'Иванов, Пётр · вариант 42');
@@ -224,6 +243,7 @@ const cases = [
     name: 'a link with a malformed escape still opens the session, with the id\'s variant',
     data: ivanov,
     address: 'ballistics.html#variant=17%',
+    act: ({ pupil }) => play(pupil, to_menu, 0.3),
     check: async ({ stored, frame, calls }) => {
       assert.deepEqual(calls[0], { ...calls[0], name: 'LMSInitialize', result: 'true' });
       assert.equal(stored['cmi.suspend_data'], `variant=${ivanov_variant}`);
@@ -247,9 +267,9 @@ const cases = [
     },
   },
   {
-    name: 'a miss is stored when "промазал" shows, with no key after it, as the speed flown',
+    name: 'a miss is stored once the flight is stopped, as the speed flown',
     data: ivanov,
-    act: ({ pupil }) => play(pupil, `${to_trial} " ${far}." Enter wait:4`, 0.3),
+    act: ({ pupil }) => play(pupil, `${to_trial} " ${far}." Enter wait:4 Space`, 0.3),
     check: async ({ stored, calls }) => {
       assert.deepEqual(interactions(stored),
         [[`variant-${ivanov_variant}-shot-1`, far, 'wrong']]);
@@ -260,7 +280,7 @@ const cases = [
     },
   },
   {
-    name: 'a hit passes with 100, not to be resumed; leaving ends the session, said so',
+    name: 'a hit passes with 100, not to be resumed, and ends the session there, said so',
     data: ivanov,
     act: async ({ pupil, frame }) => {
       await play(pupil, `${to_trial} "${far}" Enter wait:0.3 Space "${ivanov_answer}" Enter wait:5`,
@@ -273,6 +293,8 @@ const cases = [
       assert.equal(stored['cmi.core.score.raw'], '100');
       assert.equal(stored['cmi.core.lesson_status'], 'passed');
       assert.equal(stored['cmi.core.exit'], '');
+      assert.match(stored['cmi.core.session_time'], /^\d\d:\d\d:\d\d$/);
+      // Leaving afterwards adds nothing.
       assert.deepEqual(calls.at(-1), { ...calls.at(-1), name: 'LMSFinish', result: 'true' });
       assert.ok(calls.every((c) => c.result !== 'false'), JSON.stringify(calls));
       assert.match(await caption(frame), /вариант 23 · результат передан платформе$/);
@@ -290,63 +312,16 @@ const cases = [
     },
   },
   {
-    name: 'a slow platform: the verdict is drawn at once, the commit after it',
+    name: 'a refused finish is not claimed as sent; the place was kept before',
     player: 'recorder',
     data: ivanov,
-    faults: { slow_commit: 5000 },
-    act: ({ pupil }) => play(pupil, `${to_trial} "${ivanov_answer}" Enter wait:10`, 0.5),
-    check: async ({ stored, calls, frame }) => {
-      assert.deepEqual(interactions(stored),
-        [[`variant-${ivanov_variant}-shot-1`, ivanov_answer, 'correct']]);
-      const [verdict] = await frame.evaluate(() => verdicts);
-      const next_frame = (await frame.evaluate(() => drawn)).find((t) => t >= verdict);
-      const commit = calls.find((c) => c.name === 'LMSCommit' && c.at >= verdict);
-      const took = next_frame - verdict;
-      const flown = (next_frame - (await frame.evaluate(() => enters)).at(-1)) / 1000;
-      console.log(`# the verdict reached the page and was drawn ${took.toFixed(1)} ms later, ` +
-        `${flown.toFixed(2)} s after Enter`);
-      assert.ok(took < 50, `${took} ms`);
-      assert.ok(commit.at >= next_frame);
-    },
-  },
-  {
-    name: 'a refused commit: every value set again, all stored by the next commit',
-    player: 'recorder',
-    data: ivanov,
-    faults: { refuse_commits: [1] },
-    act: ({ pupil }) => play(pupil, `${to_trial} "${far}" Enter wait:0.3 Space`, 0.5),
-    check: async ({ stored, calls, frame }) => {
-      // The player passes over a value it counts as sent; those with a second spelling of the
-      // same meaning go in it.
-      assert.equal(stored['cmi.suspend_data'], `variant=${ivanov_variant};`);
-      assert.equal(stored['cmi.core.score.min'], '0.0');
-      assert.equal(stored['cmi.core.score.max'], '100.0');
-      const refused = calls.findIndex((c) => c.name === 'LMSCommit' && c.result === 'false');
-      const again = set_values(calls.slice(refused)).map(([e]) => e);
-      for (const element of ['cmi.suspend_data', 'cmi.core.lesson_status', 'cmi.core.score.min',
-        'cmi.core.score.max', 'cmi.core.score.raw', 'cmi.core.exit'])
-        assert.ok(again.includes(element), `${element} not set again`);
-      assert.deepEqual(interactions(stored), [[`variant-${ivanov_variant}-shot-1`, far, 'wrong']]);
-      assert.match(await message(frame), /^Платформа обучения не сохранила урок \(код 101/);
-    },
-  },
-  {
-    name: 'a refused finish is not claimed as sent; the place and the time were kept before',
-    player: 'recorder',
-    data: ivanov,
-    // The commit before the end refused too: nothing says the end reached the platform.
-    faults: { refuse_finish: true, refuse_commits: [2] },
-    act: async ({ pupil, page }) => {
-      await play(pupil, 'Space wait:3.5 Up Enter wait:3', 1);
-      await page.keyboard.press('Space');
-      await page.waitForFunction(() => calls.some((c) => c.name === 'LMSFinish'));
-    },
+    faults: { refuse_finish: true },
+    act: ({ pupil }) => play(pupil, `${to_trial} "${far}" Enter wait:0.3 ${to_stop}`, 0.5),
     check: async ({ stored, frame }) => {
       assert.equal(stored['cmi.core.exit'], 'suspend');
-      assert.match(stored['cmi.core.session_time'], /^\d\d:\d\d:\d\d$/);
+      assert.equal(stored['cmi.core.total_time'], undefined);
       assert.match(await caption(frame), /результат мог не дойти до платформы/);
-      assert.doesNotMatch(await caption(frame), /передан/);
-      assert.match(await message(frame), /^Платформа обучения не сохранила урок/);
+      assert.match(await message(frame), /^Платформа обучения не приняла завершение урока/);
     },
   },
   {
@@ -449,6 +424,7 @@ test('the page and the answer key for a list of ids give each id one variant', a
   for (const [n, id] of ids.entries()) {
     const lesson = await open_player('scorm-again', { ...ivanov, 'cmi.core.student_id': id });
     try {
+      await play(lesson.pupil, to_menu, 0.3);
       await lesson.frame.waitForTimeout(200);
       assert.equal((await lesson.stored())['cmi.suspend_data'], `variant=${want[n]}`, id);
     } finally {
@@ -456,3 +432,154 @@ test('the page and the answer key for a list of ids give each id one variant', a
     }
   }
 });
+
+// Under a player that behaves as Moodle's (scorm_host.html), whatever single request misbehaves:
+// what the platform ends up storing, and what the page says.
+const shot_1 = [`variant-${ivanov_variant}-shot-1`, far, 'wrong'];
+const shot_2 = [`variant-${ivanov_variant}-shot-2`, ivanov_answer, 'correct'];
+// A pause after each flight: the commit waits for the frame after it, which a key typed at once
+// would pass by.
+const miss_then_hit = `${to_trial} "${far}" Enter wait:0.3 Space wait:0.5 "${ivanov_answer}" Enter wait:5`;
+// The gradebook's 100 and pass, the time, every shot once with all its fields as it was set
+// first (no "40.0", no "10:00:00.0"), and the page's word that the platform has it.
+async function passed_and_said(stored, frame, shots) {
+  assert.equal(stored['cmi.core.score.raw'], '100');
+  assert.equal(stored['cmi.core.lesson_status'], 'passed');
+  assert.equal(stored['cmi.core.exit'], '');
+  assert.match(stored['cmi.core.total_time'], /^\d\d:\d\d:\d\d$/);
+  assert.deepEqual(all_shots(stored), shots);
+  for (const [e, v] of Object.entries(stored)) {
+    if (e.endsWith('.time')) assert.match(v, /^\d\d:\d\d:\d\d$/, e);
+    if (e.endsWith('.type')) assert.equal(v, 'numeric', e);
+    if (e.endsWith('.pattern')) assert.equal(v, ivanov_answer, e);
+  }
+  assert.match(await caption(frame), /· результат передан платформе$/);
+}
+
+const moodle_cases = [
+  {
+    name: 'the first commit refused: status, exit, variant and shots stored later all the same',
+    faults: { refuse_commits: [1] },
+    act: ({ pupil }) => play(pupil, miss_then_hit, 0.5),
+    check: async ({ stored, frame }) => {
+      await passed_and_said(stored, frame, [shot_1, shot_2]);
+      assert.equal(stored['cmi.suspend_data'], `variant=${ivanov_variant};shots=2;interactions=2`);
+      assert.match(await message(frame), /^Платформа обучения не сохранила урок \(код 101/);
+    },
+  },
+  {
+    name: 'a miss\'s commit refused: the miss stored again, under the next index',
+    faults: { refuse_commits: [2] },
+    act: ({ pupil }) => play(pupil, miss_then_hit, 0.5),
+    check: async ({ stored, frame }) => {
+      await passed_and_said(stored, frame, [shot_1, shot_2]);
+      assert.equal(stored['cmi.interactions.0.id'], undefined);
+    },
+  },
+  {
+    name: 'the hit\'s commit refused: status and score back, then passed and 100 at the next prompt',
+    faults: { refuse_commits: [3] },
+    act: ({ pupil }) => play(pupil, `${miss_then_hit} Space wait:1`, 0.5),
+    check: async ({ stored, frame, requests }) => {
+      await passed_and_said(stored, frame, [shot_1, shot_2]);
+      const after = requests.slice(requests.findIndex((r) => r.refused) + 1);
+      assert.deepEqual([after[0].values['cmi.core.lesson_status'], after[0].values['cmi.core.exit'],
+        String(after[0].values['cmi.core.score.raw'])], ['incomplete', 'suspend', '0']);
+      assert.deepEqual([after[1].values['cmi.core.lesson_status'],
+        String(after[1].values['cmi.core.score.raw'])], ['passed', '100']);
+    },
+  },
+  {
+    name: 'a commit of 10 s: nothing while the shell flies at speed 0, the picture never stops',
+    faults: { slow_commit: 10000 },
+    act: ({ pupil }) => play(pupil,
+      `${to_menu} wait:11 Down Enter wait:1 "0" Enter wait:4 Space wait:11`, 0.5),
+    check: async ({ stored, frame, requests }) => {
+      assert.deepEqual(interactions(stored), [[`variant-${ivanov_variant}-shot-1`, '0', 'wrong']]);
+      const [verdict] = await frame.evaluate(() => verdicts);
+      const enter = (await frame.evaluate(() => enters)).at(-1);
+      const space = (await frame.evaluate(() => spaces)).at(-1);
+      const drawn = await frame.evaluate(() => drawn);
+      // The frames of the flight, up to the shell's landing: after it, nothing moves until the
+      // pupil stops the flight.
+      const flight = drawn.filter((t) => t >= enter && t < space - 100);
+      const gap = Math.max(...flight.slice(1).map((t, n) => t - flight[n]));
+      const commit = requests.find((r) => r.began > enter);
+      const during = drawn.filter((t) => t > commit.began && t < commit.ended).length;
+      console.log(`# the flight: ${flight.length} frames in ${((space - enter) / 1000).toFixed(1)} s,` +
+        ` the longest gap ${gap.toFixed(0)} ms, the verdict ${((verdict - enter) / 1000).toFixed(2)} s` +
+        ` after Enter; the commit began ${((commit.began - space) / 1000).toFixed(2)} s after the` +
+        ` flight was stopped and took ${((commit.ended - commit.began) / 1000).toFixed(1)} s,` +
+        ` ${during} frames drawn during it`);
+      assert.ok(verdict < flight.at(-1) && commit.began > space);
+      assert.ok(gap < 250, `${gap} ms`);
+      assert.ok(!requests.some((r) => r.began > enter && r.began < space));
+    },
+  },
+  {
+    // As ILIAS's player does, the end sends nothing that a refused commit had counted sent, and
+    // answers "true".
+    name: 'every commit from the miss on refused, the end answering "true": not claimed',
+    faults: { refuse_commits_from: 2 },
+    act: ({ pupil }) => play(pupil, `${to_trial} "${far}" Enter wait:0.3 ${to_stop}`, 0.5),
+    check: async ({ stored, frame, calls }) => {
+      assert.deepEqual(all_shots(stored), []);
+      assert.deepEqual(calls.at(-1), { ...calls.at(-1), name: 'LMSFinish', result: 'true' });
+      assert.match(await caption(frame), /результат мог не дойти до платформы: сообщите учителю$/);
+    },
+  },
+  {
+    name: 'a review without credit: browsed, no score, and no "completed" from the finish',
+    data: { ...ivanov, 'cmi.core.lesson_mode': 'review', 'cmi.core.credit': 'no-credit' },
+    act: ({ pupil }) => play(pupil, `${to_trial} "${ivanov_answer}" Enter wait:5 ${to_stop}`, 0.5),
+    check: async ({ stored, frame }) => {
+      assert.equal(stored['cmi.core.lesson_status'], 'browsed');
+      assert.equal(stored['cmi.core.score.raw'], undefined);
+      assert.deepEqual(interactions(stored), [shot_1.slice(0, 1).concat([ivanov_answer, 'correct'])]);
+      assert.match(await caption(frame), /· результат передан платформе$/);
+    },
+  },
+  {
+    name: 'a session without credit in normal mode: browsed, no score',
+    data: { ...ivanov, 'cmi.core.credit': 'no-credit' },
+    act: ({ pupil }) => play(pupil, `${to_trial} "${ivanov_answer}" Enter wait:5 ${to_stop}`, 0.5),
+    check: async ({ stored }) => {
+      assert.equal(stored['cmi.core.lesson_status'], 'browsed');
+      assert.equal(stored['cmi.core.score.raw'], undefined);
+    },
+  },
+  {
+    name: 'ILIAS\'s count of "11" for two kept shots: the third goes where the platform takes it',
+    data: {
+      ...ivanov, 'cmi.core.lesson_status': 'incomplete',
+      'cmi.suspend_data': `variant=${ivanov_variant};shots=2;interactions=2`,
+      ...Object.fromEntries([0, 1].flatMap((n) => [
+        [`cmi.interactions.${n}.id`, `variant-${ivanov_variant}-shot-${n + 1}`],
+        [`cmi.interactions.${n}.student_response`, far],
+        [`cmi.interactions.${n}.result`, 'wrong']])),
+    },
+    faults: { ilias_count: true },
+    act: ({ pupil }) => play(pupil, `${to_trial} "${far}" Enter wait:0.3 Space`, 0.5),
+    check: async ({ stored, frame }) => {
+      assert.equal(stored['cmi.interactions.11.id'], `variant-${ivanov_variant}-shot-3`);
+      assert.equal(stored['cmi.interactions.2.id'], undefined);
+      assert.equal(stored['cmi.suspend_data'], `variant=${ivanov_variant};shots=3;interactions=12`);
+      assert.ok(!(await visible(frame, 'lms-message')));
+    },
+  },
+];
+
+for (const c of moodle_cases) {
+  test(`moodle: ${c.name}`, async () => {
+    const lesson = await open_player('recorder', c.data ?? ivanov, c.faults, c.address);
+    try {
+      await c.act(lesson);
+      await lesson.frame.waitForTimeout(200);
+      await c.check({ ...lesson, stored: await lesson.stored(), calls: await lesson.calls(),
+        requests: await lesson.requests() });
+      assert.deepEqual(lesson.errors, []);
+    } finally {
+      await lesson.context.close();
+    }
+  });
+}

@@ -1,0 +1,114 @@
+// What the page needs of the browser and older ones lack (Chrome 71, Firefox 68, Safari and iOS
+// 12.2 are the oldest it serves): each newer call is tried first and has a plain stand-in, so
+// that the other scripts use these and never test for a feature themselves.
+var ballistics_compat = (function () {
+  'use strict';
+  var root = document.documentElement;
+
+  // Runs f as soon as the running script is done (queueMicrotask: Firefox 69, Safari 12.1).
+  function microtask(f) {
+    if (typeof window.queueMicrotask === 'function') window.queueMicrotask(f);
+    else Promise.resolve().then(f);
+  }
+
+  // Puts `children`, nodes or text, in place of what `parent` holds (replaceChildren: Chrome
+  // 86, Firefox 78, Safari 14).
+  function replace_children(parent, children) {
+    children = children || [];
+    if (typeof parent.replaceChildren === 'function') {
+      parent.replaceChildren.apply(parent, children);
+      return;
+    }
+    while (parent.firstChild) parent.removeChild(parent.firstChild);
+    children.forEach(function (child) { parent.append(child); });
+  }
+
+  // The control and format characters and the line and paragraph separators, which reorder or
+  // hide the text around them: \p{Cc}, \p{Cf}, U+2028 and U+2029 written out, since property
+  // escapes need Firefox 78 and a script that holds one does not even load before it.
+  var hidden_characters = new RegExp('[\\u0000-\\u001f\\u007f-\\u009f\\u00ad' +
+    '\\u0600-\\u0605\\u061c\\u06dd\\u070f\\u0890-\\u0891\\u08e2\\u180e\\u200b-\\u200f' +
+    '\\u2028-\\u202e\\u2060-\\u2064\\u2066-\\u206f\\ufeff\\ufff9-\\ufffb\\u{110bd}' +
+    '\\u{110cd}\\u{13430}-\\u{1343f}\\u{1bca0}-\\u{1bca3}\\u{1d173}-\\u{1d17a}' +
+    '\\u{e0001}\\u{e0020}-\\u{e007f}]', 'gu');
+
+  // Whether the page can take the whole screen: never on an iPhone, nor in a frame that may not.
+  var full_screen = Boolean((document.fullscreenEnabled || document.webkitFullscreenEnabled) &&
+    (root.requestFullscreen || root.webkitRequestFullscreen));
+
+  // Saves the file at `url` as `name`; where a link cannot download (Safari and iOS before 13)
+  // the file opens in a tab of its own, to be saved or shared from there, and the lesson stays.
+  function save(url, name) {
+    var link = document.createElement('a');
+    link.href = url;
+    if ('download' in link) {
+      link.download = name;
+    } else {
+      link.target = '_blank';
+      link.rel = 'noopener';
+    }
+    document.body.appendChild(link);
+    link.click();
+    document.body.removeChild(link);
+  }
+
+  // Where flex boxes have no gap (Chrome 84, Safari 14.1), the page's CSS spaces their items
+  // with margins instead, under the class no-flex-gap.
+  var probe = document.createElement('div');
+  probe.style.cssText = 'display: flex; flex-direction: column; row-gap: 1px; position: absolute';
+  probe.appendChild(document.createElement('div'));
+  probe.appendChild(document.createElement('div'));
+  document.body.appendChild(probe);
+  if (probe.scrollHeight !== 1) root.classList.add('no-flex-gap');
+  document.body.removeChild(probe);
+
+  // A <dialog> made modal where the browser has no showModal (Firefox before 98, Safari before
+  // 15.4): shown over a backdrop of its own, above everything, its first field or button
+  // focused, and closed by Esc, by its form's submission and by close(), which fire "close" as
+  // the browser's own do.
+  function dialog(d) {
+    if (typeof d.showModal === 'function') return d;
+    var backdrop = null;
+    d.classList.add('modal');
+    // Esc wherever the focus is, before the lesson's own keys hear it.
+    function on_key(e) {
+      if (e.key !== 'Escape' && e.key !== 'Esc') return;
+      e.preventDefault();
+      e.stopPropagation();
+      d.close();
+    }
+    d.showModal = function () {
+      if (d.hasAttribute('open')) return;
+      backdrop = document.body.appendChild(document.createElement('div'));
+      backdrop.className = 'dialog-backdrop';
+      d.setAttribute('open', '');
+      document.addEventListener('keydown', on_key, true);
+      var first = d.querySelector('input, textarea, button');
+      if (first) first.focus();
+    };
+    d.close = function () {
+      if (!d.hasAttribute('open')) return;
+      d.removeAttribute('open');
+      document.removeEventListener('keydown', on_key, true);
+      document.body.removeChild(backdrop);
+      backdrop = null;
+      d.dispatchEvent(new Event('close'));
+    };
+    // After the form's own handlers, which refuse a bad value by preventing the submission.
+    d.addEventListener('submit', function (e) {
+      if (e.defaultPrevented) return;
+      e.preventDefault();
+      d.close();
+    });
+    return d;
+  }
+
+  return {
+    microtask: microtask,
+    replace_children: replace_children,
+    hidden_characters: hidden_characters,
+    full_screen: full_screen,
+    save: save,
+    dialog: dialog
+  };
+})();
