@@ -149,13 +149,17 @@ async function watch_frame(page) {
       shown.last = performance.now();
       show(...a);
     };
+    // The times of the frames in which the canvas changed: a frame puts each changed part of the
+    // picture in turn, and counts once.
     window.drawn = [];
     const context = document.getElementById('picture').getContext('2d');
-    const draw = context.drawImage.bind(context);
-    context.drawImage = (...a) => {
-      drawn.push(now());
-      draw(...a);
-    };
+    for (const name of ['drawImage', 'putImageData']) {
+      const draw = context[name].bind(context);
+      context[name] = (...a) => {
+        if (!(now() - drawn.at(-1) < 4)) drawn.push(now());
+        draw(...a);
+      };
+    }
     window.enters = [];
     window.spaces = [];
     window.addEventListener('keydown', (e) => {
