@@ -129,14 +129,13 @@ std::string answer_key_line(const answer_key_row& row, key_format format) {
         const auto entry = [](const std::optional<double>& e) {
             return e ? csv_number(entry_text(*e)) : "";
         };
-        return csv_line({std::to_string(p.variant), csv_number(data_number(p.hill)),
-                         csv_number(data_number(p.speed)), std::to_string(p.angle),
-                         csv_number(data_number(p.distance)),
-                         csv_number(hundredths_text(row.peak_height)),
-                         csv_number(hundredths_text(row.flight_time)),
-                         csv_number(hundredths_text(row.middle_path)),
-                         csv_number(speed_text(row.answer)), entry(row.lowest_hit),
-                         entry(row.highest_hit)});
+        return csv_line(
+            {std::to_string(p.variant), csv_number(data_number(p.hill)),
+             csv_number(data_number(p.speed)), std::to_string(p.angle),
+             csv_number(data_number(p.distance)), csv_number(hundredths_text(row.peak_height)),
+             csv_number(hundredths_text(row.flight_time)),
+             csv_number(hundredths_text(row.middle_path)), csv_number(speed_text(row.answer)),
+             entry(row.lowest_hit), entry(row.highest_hit)});
     }
     const std::string lowest = row.lowest_hit ? entry_text(*row.lowest_hit) : "-";
     const std::string highest = row.highest_hit ? entry_text(*row.highest_hit) : "-";
