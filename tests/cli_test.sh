@@ -87,7 +87,8 @@ done
 printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR %s' "$code" >"$work/picture.png"
 "$program" --read-codes 4821 "$work/picture.png" >"$work/out.txt" 2>"$work/error.txt"
 check "--read-codes refuses a file that is no text with status 2" test $? -eq 2
-check "and says so in one line" grep -qx "ballistics: --read-codes \"$work/picture.png\": not plain text.*" \
+# The file's name is shown cut short where it is long, as a temporary folder's may be.
+check "and says so in one line" grep -qx 'ballistics: --read-codes "[^"]*": not plain text.*' \
     "$work/error.txt"
 # Pasted at a terminal: the program says how to end the paste, and one Ctrl+D ends it. The
 # terminal stays open after it, so that only the reader can end the run.
