@@ -194,9 +194,7 @@ var ballistics_class = (function () {
 
   // A file of the program's own making, downloaded: text, or its bytes.
   function download(text, type, name) {
-    var url = URL.createObjectURL(new Blob([text], { type: type }));
-    ballistics_compat.save(url, name);
-    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    ballistics_compat.save(new Blob([text], { type: type }), name);
   }
 
   button(teacher_dialog, 'cards').addEventListener('click', function () {

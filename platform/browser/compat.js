@@ -36,9 +36,11 @@ var ballistics_compat = (function () {
   var full_screen = Boolean((document.fullscreenEnabled || document.webkitFullscreenEnabled) &&
     (root.requestFullscreen || root.webkitRequestFullscreen));
 
-  // Saves the file at `url` as `name`; where a link cannot download (Safari and iOS before 13)
-  // the file opens in a tab of its own, to be saved or shared from there, and the lesson stays.
-  function save(url, name) {
+  // Saves `blob` as the file `name`; where a link cannot download (Safari and iOS before 13) the
+  // file opens in a tab of its own, to be saved or shared from there, and the lesson stays. Its
+  // address lasts long enough for such a tab to load it.
+  function save(blob, name) {
+    var url = URL.createObjectURL(blob);
     var link = document.createElement('a');
     link.href = url;
     if ('download' in link) {
@@ -50,6 +52,7 @@ var ballistics_compat = (function () {
     document.body.appendChild(link);
     link.click();
     document.body.removeChild(link);
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
   }
 
   // Where flex boxes have no gap (Chrome 84, Safari 14.1), the page's CSS spaces their items

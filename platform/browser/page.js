@@ -390,12 +390,7 @@ var ballistics_page = (function () {
     var name = 'ballistics-' + t.getFullYear() + '-' + two(t.getMonth() + 1) + '-' +
       two(t.getDate()) + '-' + two(t.getHours()) + two(t.getMinutes()) + two(t.getSeconds()) +
       '.png';
-    out.toBlob(function (blob) {
-      var url = URL.createObjectURL(blob);
-      ballistics_compat.save(url, name);
-      // Long enough for a tab of its own to load it, where the browser cannot download.
-      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
-    }, 'image/png');
+    out.toBlob(function (blob) { ballistics_compat.save(blob, name); }, 'image/png');
   }
 
   function toggle_palette() {

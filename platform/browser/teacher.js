@@ -104,10 +104,8 @@ var ballistics_teacher = (function () {
     var address = location.href.replace(/#.*$/, '') + '#cards=' + range +
       (class_code ? '&class=' + class_code : '');
     if (window.open(address, '_blank')) return;
-    var url = URL.createObjectURL(new Blob([html], { type: 'text/html;charset=utf-8' }));
-    ballistics_compat.save(url,
+    ballistics_compat.save(new Blob([html], { type: 'text/html;charset=utf-8' }),
       'ballistics-cards-' + (class_code ? class_code + '-' : '') + range + '.html');
-    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
   }
 
   // Framed inside another page, the lesson is a platform's, working or not: no pupil there is
