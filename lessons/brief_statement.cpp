@@ -11,7 +11,6 @@
 #include "screen/trial_log.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -20,14 +19,22 @@ namespace {
 // Reads an entry made only of digits, points and blanks: blanks do not count, a second point
 // ends the number, and an entry without digits is 0.
 float entry_value(std::string_view entry) {
-    std::string number;
+    // The entry's few digits as a whole number and the power of ten its point stands for are
+    // both exact in a double, so their quotient is the double nearest the decimal, as a C
+    // library reads it.
+    double digits = 0, scale = 1;
+    bool point = false;
     for (const char c : entry) {
         if (c == ' ') continue;
-        if (c == '.' && number.find('.') != std::string::npos) break;
-        number += c;
+        if (c == '.') {
+            if (point) break;
+            point = true;
+            continue;
+        }
+        digits = digits * 10 + (c - '0');
+        if (point) scale *= 10;
     }
-    // Made of digits and at most one point, the number reads the same in any C library.
-    return float(std::strtod(number.c_str(), nullptr));
+    return float(digits / scale);
 }
 
 } // namespace

@@ -54,9 +54,11 @@ solution_quantities compute_solution(const problem& p) {
     // sin * cos as the root of a whole number over 4
     const double sin_cos_root =
         std::sqrt(sine_square_times_4(p.angle) * cosine_square_times_4(p.angle));
-    const double rise_path = std::pow(double(p.speed), 2) * sin_cos_root * 0.5 / 20;
+    // A float's square is exact in a double.
+    const double speed_square = double(p.speed) * p.speed;
+    const double rise_path = speed_square * sin_cos_root * 0.5 / 20;
     solution_quantities q;
-    q.rise = std::pow(double(p.speed), 2) * sin_square / 20;
+    q.rise = speed_square * sin_square / 20;
     q.peak_height = double(p.hill) + q.rise;
     const double fall_time = std::sqrt(double(q.peak_height) * 2 / 10);
     q.flight_time = p.speed * sin / 10 + fall_time;
@@ -104,7 +106,7 @@ float landing_shift(const problem& p) {
 }
 
 double answer_speed(const problem& p) {
-    return std::stod(format_number("##.##", compute_solution(p).answer));
+    return picture_value("##.##", compute_solution(p).answer);
 }
 
 float demonstration_step(const problem& p) {

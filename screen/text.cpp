@@ -84,15 +84,30 @@ void print_line(std::string_view s) {
     next_row();
 }
 
-std::string format_number(std::string_view picture, float v) {
+namespace {
+
+int picture_decimals(std::string_view picture) {
     const std::size_t point = picture.find('.');
-    const int decimals = point == std::string_view::npos ? 0 : int(picture.size() - point - 1);
-    const double scale = std::pow(10.0, decimals);
-    // Rounding the scaled value to a whole number sends halves away from zero.
+    return point == std::string_view::npos ? 0 : int(picture.size() - point - 1);
+}
+
+} // namespace
+
+double picture_value(std::string_view picture, float v) {
+    // Whole powers of ten, exact in a double for any picture's few decimals.
+    double scale = 1;
+    for (int i = picture_decimals(picture); i > 0; --i) scale *= 10;
+    // Rounding the scaled value to a whole number sends halves away from zero. The whole number
+    // over the exact power of ten is the double nearest the decimal the picture prints, the one
+    // a C library reads back from it.
     const double units = std::floor(std::fabs(double(v) * scale) + 0.5);
-    const bool negative = v < 0 && units > 0;
+    return v < 0 && units > 0 ? -units / scale : units / scale;
+}
+
+std::string format_number(std::string_view picture, float v) {
     char digits[400];
-    std::snprintf(digits, sizeof digits, "%s%.*f", negative ? "-" : "", decimals, units / scale);
+    std::snprintf(digits, sizeof digits, "%.*f", picture_decimals(picture),
+                  picture_value(picture, v));
     const std::string text = digits;
     if (text.size() > picture.size()) return "%" + text;
     return std::string(picture.size() - text.size(), ' ') + text;

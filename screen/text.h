@@ -20,6 +20,8 @@ void print_formatted(std::string_view picture, float v);
 void print_cp866(std::string_view bytes);
 // The text a picture gives for v.
 std::string format_number(std::string_view picture, float v);
+// The number that text shows: v rounded to the picture's decimals, halves away from zero.
+double picture_value(std::string_view picture, float v);
 
 // One row (1-25) of the text on the screen as UTF-8, trailing blanks cut. With `with_symbols`,
 // a cell where a symbol was drawn holds the character it was described by.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 int pixel(int x, int y) {
@@ -89,6 +93,22 @@ TEST(print_formatted, rounds_to_two_decimals_in_five_places) {
         {99.995f, "%100.00"},  {-12.3f, "%-12.30"},
     };
     for (const auto& c : cases) EXPECT_EQ(format_number("##.##", c.value), c.text) << c.value;
+}
+
+// The value of a picture is the number its text shows, as the C library reads that text back:
+// every hundredth and the values just either side of it, to past the fastest target.
+TEST(print_formatted, its_value_is_the_number_its_text_shows) {
+    for (const char* picture : {"##.##", "###.#", "##"}) {
+        for (int hundredths = -5000; hundredths <= 5000; ++hundredths) {
+            const float near = float(hundredths / 100.0);
+            for (const float v : {std::nextafter(near, -1e9f), near, std::nextafter(near, 1e9f)}) {
+                const std::string text = format_number(picture, v);
+                if (text[0] == '%') continue;
+                ASSERT_EQ(picture_value(picture, v), std::strtod(text.c_str(), nullptr))
+                    << picture << " " << v;
+            }
+        }
+    }
 }
 
 TEST(print_formatted, leaves_the_cursor_behind_the_number) {
