@@ -21,7 +21,8 @@ namespace {
 float entry_value(std::string_view entry) {
     // The entry's few digits as a whole number and the power of ten its point stands for are
     // both exact in a double, so their quotient is the double nearest the decimal, as a C
-    // library reads it.
+    // library reads it. The C library's reading itself, strtod with its long double arithmetic,
+    // would be a tenth of the page's WebAssembly.
     double digits = 0, scale = 1;
     bool point = false;
     for (const char c : entry) {

@@ -54,7 +54,7 @@ solution_quantities compute_solution(const problem& p) {
     // sin * cos as the root of a whole number over 4
     const double sin_cos_root =
         std::sqrt(sine_square_times_4(p.angle) * cosine_square_times_4(p.angle));
-    // A float's square is exact in a double.
+    // A float's square is exact in a double, as pow's would be, without pow's 2 KB in the page.
     const double speed_square = double(p.speed) * p.speed;
     const double rise_path = speed_square * sin_cos_root * 0.5 / 20;
     solution_quantities q;

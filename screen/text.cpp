@@ -99,7 +99,7 @@ double picture_value(std::string_view picture, float v) {
     for (int i = picture_decimals(picture); i > 0; --i) scale *= 10;
     // Rounding the scaled value to a whole number sends halves away from zero. The whole number
     // over the exact power of ten is the double nearest the decimal the picture prints, the one
-    // a C library reads back from it.
+    // a C library reads back from it: the page needs neither pow nor strtod for it.
     const double units = std::floor(std::fabs(double(v) * scale) + 0.5);
     return v < 0 && units > 0 ? -units / scale : units / scale;
 }

@@ -67,7 +67,8 @@ std::string time_of_day() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    // Room for any int, which the compiler cannot tell a time of day stays within.
+    // strftime is 7 KB of the page's script in Debian 12's emscripten, which has it in
+    // JavaScript. Room for any int, which the compiler cannot tell a time of day stays within.
     char text[40];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
     return text;
