@@ -4,7 +4,6 @@
 
 #include <emscripten.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <ctime>
@@ -53,14 +52,15 @@ class page_runtime final : public lms_runtime {
 
 page_runtime runtime;
 std::unique_ptr<lms_record> record;
-const auto session_start = std::chrono::steady_clock::now();
+// The session's time in the page's milliseconds, the clock that steady_clock reads too; without
+// steady_clock the page carries none of the C++ library's system errors that its failure throws.
+const double session_start = emscripten_get_now();
 bool idle = false, save_asked = false;
 
 void end_session() {
     if (!record || record->finished()) return;
-    const auto spent = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::steady_clock::now() - session_start);
-    page_lms_show_end(record->finish(lms_timespan(long(spent.count()))));
+    const long spent_seconds = long((emscripten_get_now() - session_start) / 1000);
+    page_lms_show_end(record->finish(lms_timespan(spent_seconds)));
 }
 
 std::string time_of_day() {
