@@ -75,10 +75,14 @@ class lms_record {
 
     bool set_slot(slot& s, const std::string& value);
     void set_trial(trial& t);
+    void step_count_to(int index);
     bool commit_all();
     std::optional<std::string> way_back(const slot& s) const;
     bool needs(const slot& s) const { return s.wanted && s.wanted != s.held; }
     void keep_counts();
+
+    // A gap is a shot's commit refused; a platform's count further below the lesson's is no gaps'.
+    static constexpr int most_gaps = 100;
 
     lms_runtime& runtime;
     slot suspend{"cmi.suspend_data", {}, {}, {}, false};

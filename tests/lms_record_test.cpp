@@ -149,21 +149,33 @@ TEST(lms_record, a_session_without_credit_is_browsed_and_unscored) {
     }
 }
 
-// ILIAS answers "11" for two stored shots and refuses index 2 as out of order.
+// ILIAS answers "11" for two stored shots and refuses index 2 as out of order. Moodle counts the
+// indexes it holds: after a refused commit left index 0 empty, it answers 2 for the shots at 1
+// and 2, and refuses 3; a shot at 2 would overwrite the earlier visit's.
 TEST(lms_record, numbers_shots_from_the_kept_count_and_falls_back_to_the_platforms) {
     struct case_ {
         const char* count;
         int platform_has;
         bool as_text;
-        int index;
+        int kept, index;
     };
-    for (const case_& c : {case_{"2", 2, false, 2}, case_{"11", 2, false, 2},
-                           case_{"11", 11, true, 11}, case_{"1", 1, false, 1}}) {
+    for (const case_& c :
+         {case_{"2", 2, false, 2, 2}, case_{"11", 2, false, 2, 2}, case_{"11", 11, true, 2, 11},
+          case_{"1", 1, false, 2, 2}, case_{"2", 2, false, 3, 3}, case_{"0", 0, false, 2, 2}}) {
         moodle_like platform;
         platform.interactions = c.platform_has;
         if (c.as_text) platform.text_count = c.count;
-        lms_record record(platform, {"incomplete", "normal", "credit",
-                                     "variant=23;shots=2;interactions=2", c.count});
+        // What the earlier visit stored, one shot an index below the platform's count.
+        for (int n = 0; n < c.platform_has && !c.as_text; ++n) {
+            const std::string at =
+                "cmi.interactions." + std::to_string(n + c.kept - c.platform_has);
+            platform.stored[at + ".id"] = "earlier";
+            platform.stored[at + ".type"] = "numeric";
+        }
+        const auto earlier = platform.stored;
+        lms_record record(platform,
+                          {"incomplete", "normal", "credit",
+                           "variant=23;shots=2;interactions=" + std::to_string(c.kept), c.count});
         EXPECT_EQ(record.stored_variant(), 23);
         play(record, {{"40", false}});
         const std::string at = "cmi.interactions." + std::to_string(c.index) + ".id";
@@ -171,6 +183,8 @@ TEST(lms_record, numbers_shots_from_the_kept_count_and_falls_back_to_the_platfor
         EXPECT_EQ(platform.stored.at(at), "variant-23-shot-3");
         EXPECT_EQ(platform.stored.at("cmi.suspend_data"),
                   "variant=23;shots=3;interactions=" + std::to_string(c.index + 1));
+        for (const auto& [e, v] : earlier) EXPECT_EQ(platform.stored.at(e), v) << e;
+        EXPECT_TRUE(platform.told.empty()) << c.count << " " << c.platform_has;
     }
 }
 
