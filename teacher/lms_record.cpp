@@ -105,6 +105,14 @@ bool lms_record::unsaved() const {
                        [](const trial& t) { return t.state != trial::confirmed; });
 }
 
+bool lms_record::save_due(double now) {
+    if (ended || !(unsaved() || passed_and_held())) return false;
+    if (refused_with && *refused_with == trials.size() && now - tried_at < retry_pause)
+        return false;
+    tried_at = now;
+    return true;
+}
+
 void lms_record::save() {
     if (!began || ended || !unsaved()) return;
     slot* const slots[] = {&suspend, &status, &score, &exit};
@@ -219,7 +227,12 @@ bool lms_record::commit_all() {
     }
     for (trial& t : trials)
         if (t.state == trial::sent) t.state = code ? trial::doubtful : trial::confirmed;
-    if (code) runtime.tell("не сохранила урок", code);
+    if (code) {
+        refused_with = trials.size();
+        runtime.tell("не сохранила урок", code);
+    } else {
+        refused_with.reset();
+    }
     return code == 0;
 }
 

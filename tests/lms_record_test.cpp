@@ -214,3 +214,29 @@ TEST(lms_record, a_value_refused_outright_costs_no_commits) {
     EXPECT_EQ(platform.commits, 1);
     EXPECT_FALSE(record.finish("00:01:00"));
 }
+
+// A refused commit is tried again at a new shot, or at a wait for a key after a pause; never at
+// every key in between.
+TEST(lms_record, after_a_refused_commit_tries_again_at_a_new_shot_or_after_a_pause) {
+    for (const bool new_shot : {false, true}) {
+        moodle_like platform;
+        platform.refuse = {2};
+        lms_record record(platform, fresh);
+        record.begin(23, "5.87");
+        ASSERT_TRUE(record.save_due(0));
+        record.save();
+        EXPECT_FALSE(record.save_due(1)) << "nothing to save";
+        record.shot("40", false, "10:00:00");
+        ASSERT_TRUE(record.save_due(10));
+        record.save();
+        ASSERT_EQ(platform.requests, 2);
+        for (const double now : {10.0, 11.0, 14.9}) EXPECT_FALSE(record.save_due(now)) << now;
+        if (new_shot) record.shot("5.87", true, "10:00:20");
+        const double now = new_shot ? 11 : 15;
+        ASSERT_TRUE(record.save_due(now)) << new_shot;
+        record.save();
+        EXPECT_FALSE(record.unsaved()) << new_shot;
+        EXPECT_EQ(record.passed_and_held(), new_shot);
+        EXPECT_EQ(record.save_due(now), new_shot) << "the end is due once passed and held";
+    }
+}

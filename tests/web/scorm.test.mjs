@@ -481,9 +481,9 @@ const moodle_cases = [
     },
   },
   {
-    name: 'the hit\'s commit refused: status and score back, then passed and 100 at the next prompt',
+    name: 'the hit\'s commit refused: status and score back, then passed and 100 at a prompt 5 s on',
     faults: { refuse_commits: [3] },
-    act: ({ pupil }) => play(pupil, `${miss_then_hit} Space wait:1`, 0.5),
+    act: ({ pupil }) => play(pupil, `${miss_then_hit} wait:4 Space wait:1`, 0.5),
     check: async ({ stored, frame, requests }) => {
       await passed_and_said(stored, frame, [shot_1, shot_2]);
       const after = requests.slice(requests.findIndex((r) => r.refused) + 1);
@@ -530,6 +530,20 @@ const moodle_cases = [
       assert.deepEqual(all_shots(stored), []);
       assert.deepEqual(calls.at(-1), { ...calls.at(-1), name: 'LMSFinish', result: 'true' });
       assert.match(await caption(frame), /результат мог не дойти до платформы: сообщите учителю$/);
+    },
+  },
+  {
+    // A server that refuses every request (an expired session) once got one at every key, and
+    // a key held down at the menu repeats two dozen times a second.
+    name: 'every commit from the miss on refused: a key held at the menu costs no request',
+    faults: { refuse_commits_from: 2 },
+    act: ({ pupil }) => play(pupil,
+      `${to_trial} "${far}" Enter wait:0.3 Space wait:1 Esc wait:1 ${'Down wait:0.033 '.repeat(30)}`, 0.5),
+    check: async ({ frame, requests }) => {
+      const space = (await frame.evaluate(() => spaces)).at(-1);
+      const after = requests.filter((r) => r.began > space + 100);
+      assert.deepEqual(after, []);
+      assert.ok(requests.at(-1).refused);
     },
   },
   {
