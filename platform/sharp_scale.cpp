@@ -33,11 +33,11 @@ void scale_across(const framebuffer& pixels, const std::uint32_t (&palette)[16],
     for (int x = from; x < to; ++x) {
         const tap& t = columns[std::size_t(x)];
         const std::uint32_t a = palette[source[t.first] & 15], b = palette[source[t.second] & 15];
-        for (int c = 0; c < 3; ++c) {
-            const int shift = 16 - 8 * c;
-            out[std::size_t(x)][c] = std::uint16_t(((a >> shift) & 255) * (256 - t.weight) +
-                                                   ((b >> shift) & 255) * t.weight);
-        }
+        const std::uint32_t wa = std::uint32_t(256 - t.weight), wb = std::uint32_t(t.weight);
+        const std::size_t i = std::size_t(x);
+        out.red[i] = std::uint16_t(((a >> 16) & 255) * wa + ((b >> 16) & 255) * wb);
+        out.green[i] = std::uint16_t(((a >> 8) & 255) * wa + ((b >> 8) & 255) * wb);
+        out.blue[i] = std::uint16_t((a & 255) * wa + (b & 255) * wb);
     }
 }
 
@@ -81,22 +81,26 @@ screen_rect sharp_scaler::scale_part(const framebuffer& pixels, const std::uint3
             scale_across(pixels, palette, t.first, columns, left, right, upper);
             upper_row = t.first;
         }
+        if (t.weight == 0) {
+            // A row on one source row alone: its colours as they were scaled across, rounded.
+            const auto round = [](std::uint16_t v) { return std::uint32_t(v + 128) >> 8; };
+            for (std::size_t x = std::size_t(left); x < std::size_t(right); ++x)
+                line[x] = 0xFF000000u | round(upper.red[x]) << 16 | round(upper.green[x]) << 8 |
+                          round(upper.blue[x]);
+            continue;
+        }
         if (t.second != lower_row && t.second != upper_row) {
             scale_across(pixels, palette, t.second, columns, left, right, lower);
             lower_row = t.second;
         }
         const wide_row& second = t.second == upper_row ? upper : lower;
-        for (int x = left; x < right; ++x) {
-            std::uint32_t colour = 0xFF000000u;
-            for (int c = 0; c < 3; ++c) {
-                const std::uint32_t v =
-                    (upper[std::size_t(x)][c] * std::uint32_t(256 - t.weight) +
-                     second[std::size_t(x)][c] * std::uint32_t(t.weight) + 32768) >>
-                    16;
-                colour |= v << (16 - 8 * c);
-            }
-            line[x] = colour;
-        }
+        const std::uint32_t wa = std::uint32_t(256 - t.weight), wb = std::uint32_t(t.weight);
+        const auto mix = [&](const std::vector<std::uint16_t>& a,
+                             const std::vector<std::uint16_t>& b,
+                             std::size_t i) { return (a[i] * wa + b[i] * wb + 32768) >> 16; };
+        for (std::size_t x = std::size_t(left); x < std::size_t(right); ++x)
+            line[x] = 0xFF000000u | mix(upper.red, second.red, x) << 16 |
+                      mix(upper.green, second.green, x) << 8 | mix(upper.blue, second.blue, x);
     }
     return {left, top, right - left, bottom - top};
 }

@@ -37,8 +37,12 @@ class sharp_scaler {
     struct tap {
         int first, second, weight;
     };
-    // A source row scaled across, each channel kept in 256ths so that the picture is rounded once.
-    using wide_row = std::vector<std::array<std::uint16_t, 3>>;
+    // A source row scaled across, each channel kept in 256ths so that the picture is rounded once;
+    // a channel's values side by side, for the compiler to work on several at once.
+    struct wide_row {
+        std::vector<std::uint16_t> red, green, blue;
+        explicit wide_row(std::size_t n) : red(n), green(n), blue(n) {}
+    };
 
   private:
     int w, h;

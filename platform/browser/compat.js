@@ -67,14 +67,39 @@ var ballistics_compat = (function () {
 
   // A <dialog> made modal where the browser has no showModal (Firefox before 98, Safari before
   // 15.4): shown over a backdrop of its own, above everything, its first field or button
-  // focused, and closed by Esc, by its form's submission and by close(), which fire "close" as
-  // the browser's own do.
+  // focused, Tab kept among its own fields and buttons, closed by Esc, by its form's submission
+  // and by close(), which fire "close" as the browser's own do, and the focus then given back to
+  // what had it.
   function dialog(d) {
     if (typeof d.showModal === 'function') return d;
-    var backdrop = null;
+    var backdrop = null, opener = null;
     d.classList.add('modal');
+    // What Tab can reach inside: shown and not disabled.
+    function reachable() {
+      var all = d.querySelectorAll('input, textarea, button, select, a[href]');
+      return Array.prototype.filter.call(all, function (e) {
+        return !e.disabled && e.getClientRects().length > 0;
+      });
+    }
+    // Tab past the last (or Shift+Tab before the first) goes round to the other end, as the page
+    // behind the backdrop cannot be worked.
+    function keep_focus(e) {
+      var items = reachable(), at = document.activeElement;
+      if (items.length === 0) {
+        e.preventDefault();
+        return;
+      }
+      var end = e.shiftKey ? items[0] : items[items.length - 1];
+      if (at !== end && d.contains(at)) return;
+      e.preventDefault();
+      (e.shiftKey ? items[items.length - 1] : items[0]).focus();
+    }
     // Esc wherever the focus is, before the lesson's own keys hear it.
     function on_key(e) {
+      if (e.key === 'Tab') {
+        keep_focus(e);
+        return;
+      }
       if (e.key !== 'Escape' && e.key !== 'Esc') return;
       e.preventDefault();
       e.stopPropagation();
@@ -82,6 +107,7 @@ var ballistics_compat = (function () {
     }
     d.showModal = function () {
       if (d.hasAttribute('open')) return;
+      opener = document.activeElement;
       backdrop = document.body.appendChild(document.createElement('div'));
       backdrop.className = 'dialog-backdrop';
       d.setAttribute('open', '');
@@ -95,6 +121,9 @@ var ballistics_compat = (function () {
       document.removeEventListener('keydown', on_key, true);
       document.body.removeChild(backdrop);
       backdrop = null;
+      var inside = d.contains(document.activeElement);
+      if (inside && opener && opener.focus && document.contains(opener)) opener.focus();
+      opener = null;
       d.dispatchEvent(new Event('close'));
     };
     // After the form's own handlers, which refuse a bad value by preventing the submission.

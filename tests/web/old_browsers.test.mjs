@@ -116,7 +116,7 @@ test('without the newer calls the lesson plays, is heard, and hides «Экран
   }
 });
 
-test('without showModal the «Вариант» and «Учителю» dialogs and a bad link\'s message work',
+test('without showModal the «Вариант» and «Учителю» dialogs, their Tab and a bad link\'s message work',
   async () => {
     const { page, context, errors } = await open_old('#variant=100');
     const dialog_open = (id) => page.$eval(`#${id}`, (d) => d.hasAttribute('open') &&
@@ -158,6 +158,16 @@ test('without showModal the «Вариант» and «Учителю» dialogs an
       assert.ok(await dialog_open('teacher-dialog'), 'no «Учителю» dialog');
       assert.equal(await page.evaluate(() => document.activeElement.textContent),
         'Карточки и ответы', 'the dialog\'s first button without the focus');
+      // Tab and Shift+Tab go round the dialog's buttons and never reach the page behind it.
+      const buttons = await page.$$eval('#teacher-dialog button',
+        (b) => b.filter((e) => !e.disabled && e.getClientRects().length > 0).length);
+      for (const key of [...Array(buttons + 1).fill('Tab'), ...Array(buttons + 1).fill('Shift+Tab')]) {
+        await page.keyboard.press(key);
+        assert.ok(await page.evaluate(() => document.getElementById('teacher-dialog')
+          .contains(document.activeElement)), `${key} left the dialog`);
+      }
+      assert.equal(await page.evaluate(() => document.activeElement.textContent),
+        'Карточки и ответы', 'Tab round and back did not end where it began');
       // Esc closes it with the focus anywhere, and the lesson does not hear it.
       await page.evaluate(() => document.activeElement.blur());
       await page.keyboard.press('Escape');
