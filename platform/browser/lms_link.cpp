@@ -133,7 +133,8 @@ void lms_trial_shot(float speed, bool hit) {
 void lms_idle() {
     idle = true;
     if (!record || record->finished() || save_asked) return;
-    if (!record->unsaved() && !record->passed_and_held()) return;
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - session_start;
+    if (!record->save_due(spent.count())) return;
     save_asked = true;
     page_lms_save_after_frame();
 }
