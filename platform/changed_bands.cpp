@@ -17,15 +17,19 @@ namespace {
 // Differing pixels fewer than this many columns apart in a row go in one run: a character cell,
 // where two boxes would cost more than the pixels between them.
 constexpr int near_columns = 8;
-// More boxes than this become one.
-constexpr std::size_t most_boxes = 8;
+// A box costs a request and a call to scale it; more than this many cost more than the pixels
+// between them, and become bands.
+constexpr std::size_t most_boxes = 32;
 
 // Adds the run [first, last) of row y to the box that ends in the row above and comes near it,
-// or to a new one.
+// or to a new one. A run that would widen the box by more than a character cell starts a box of
+// its own: a line along the ground under a signal post would otherwise make the post's box as
+// wide as the screen.
 void add_run(std::vector<screen_rect>& boxes, int y, int first, int last) {
     for (screen_rect& box : boxes) {
         if (box.y + box.h != y && box.y + box.h != y + 1) continue;
         if (first >= box.x + box.w + near_columns || last + near_columns <= box.x) continue;
+        if (box.x - first > near_columns || last - (box.x + box.w) > near_columns) continue;
         const int right = std::max(box.x + box.w, last);
         box.x = std::min(box.x, first);
         box.w = right - box.x;
@@ -33,6 +37,29 @@ void add_run(std::vector<screen_rect>& boxes, int y, int first, int last) {
         return;
     }
     boxes.push_back({first, y, last - first, 1});
+}
+
+// Makes `into` the box round itself and `box`.
+void join(screen_rect& into, const screen_rect& box) {
+    const int right = std::max(into.x + into.w, box.x + box.w);
+    const int bottom = std::max(into.y + into.h, box.y + box.h);
+    into.x = std::min(into.x, box.x);
+    into.y = std::min(into.y, box.y);
+    into.w = right - into.x;
+    into.h = bottom - into.y;
+}
+
+// The boxes, in the order of their first rows, each joined to the band above where their rows
+// meet.
+std::vector<screen_rect> bands(const std::vector<screen_rect>& boxes) {
+    std::vector<screen_rect> result;
+    for (const screen_rect& box : boxes) {
+        if (result.empty() || box.y >= result.back().y + result.back().h)
+            result.push_back(box);
+        else
+            join(result.back(), box);
+    }
+    return result;
 }
 
 } // namespace
@@ -57,16 +84,12 @@ std::vector<screen_rect> differing_boxes(const framebuffer& picture, framebuffer
             add_run(boxes, y, first, last);
         }
     }
+    // The boxes of a page of text, one a word, become one a line; too many lines, and one box
+    // round them all.
+    if (boxes.size() > most_boxes) boxes = bands(boxes);
     if (boxes.size() > most_boxes) {
         screen_rect all = boxes.front();
-        int right = 0, bottom = 0;
-        for (const screen_rect& box : boxes) {
-            all.x = std::min(all.x, box.x);
-            right = std::max(right, box.x + box.w);
-            bottom = std::max(bottom, box.y + box.h);
-        }
-        all.w = right - all.x;
-        all.h = bottom - all.y;
+        for (const screen_rect& box : boxes) join(all, box);
         boxes.assign(1, all);
     }
     return boxes;

@@ -46,13 +46,13 @@ lms_record::lms_record(lms_runtime& r, const lms_start& start) : runtime(r) {
     passed = start.status == "passed";
     const auto variant_kept = kept_field(start.suspend_data, "variant");
     if (variant_kept && *variant_kept >= 1 && *variant_kept <= 99) kept_variant = *variant_kept;
-    // A platform's count is trusted no further than the lesson's own: ILIAS's basisAPI.js
-    // counts a stored interaction's index as text ("1" + 1 is "11"), so with two shots stored it
-    // answers "11", and the shots 2-10 would never exist.
-    const auto platform_count = count_of(start.count);
+    // The lesson's own count of the indexes it used comes before the platform's, either way:
+    // ILIAS's basisAPI.js counts a stored interaction's index as text ("1" + 1 is "11"), so with
+    // two shots stored it answers "11", and the shots 2-10 would never exist; Moodle counts the
+    // indexes it holds, so a shot sent again under a new index after a refused commit leaves it
+    // a count below the highest index, and a shot numbered from it would overwrite a stored one.
     const auto kept_count = kept_field(start.suspend_data, "interactions");
-    next_index = kept_count ? std::min(*kept_count, platform_count.value_or(*kept_count))
-                            : platform_count.value_or(0);
+    next_index = kept_count ? *kept_count : count_of(start.count).value_or(0);
     shots = kept_field(start.suspend_data, "shots").value_or(next_index);
 }
 
@@ -103,6 +103,14 @@ bool lms_record::unsaved() const {
     return needs(suspend) || needs(status) || needs(score) || needs(exit) ||
            std::any_of(trials.begin(), trials.end(),
                        [](const trial& t) { return t.state != trial::confirmed; });
+}
+
+bool lms_record::save_due(double now) {
+    if (ended || !(unsaved() || passed_and_held())) return false;
+    if (refused_with && *refused_with == trials.size() && now - tried_at < retry_pause)
+        return false;
+    tried_at = now;
+    return true;
 }
 
 void lms_record::save() {
@@ -168,6 +176,7 @@ void lms_record::set_trial(trial& t) {
     const auto field = [&index](const char* name) {
         return "cmi.interactions." + std::to_string(index) + "." + name;
     };
+    step_count_to(index);
     int code = runtime.set(field("id"), t.id);
     // ILIAS compares a new index with its count as text ("2" > "11") and refuses it with 201,
     // out of order: the shot goes where the platform wants it, so that none is lost.
@@ -193,6 +202,18 @@ void lms_record::set_trial(trial& t) {
     t.state = trial::sent;
 }
 
+// Moodle's player refuses an index above its count with 201 and counts one more only for a value
+// set at the index it names; after a gap its count, read from what it holds, is below the
+// lesson's. Each index from its count up to the lesson's is set the type every shot has, which a
+// shot stored there holds already: its count reaches the lesson's and no stored shot changes.
+// A gap passed over holds that type alone. A platform whose count is no lower steps nothing.
+void lms_record::step_count_to(int index) {
+    const auto count = count_of(runtime.get("cmi.interactions._count"));
+    if (!count || *count >= index || index - *count > most_gaps) return;
+    for (int i = *count; i < index; ++i)
+        if (runtime.set("cmi.interactions." + std::to_string(i) + ".type", "numeric")) return;
+}
+
 bool lms_record::commit_all() {
     const int code = runtime.commit();
     for (slot* s : {&suspend, &status, &score, &exit}) {
@@ -206,7 +227,12 @@ bool lms_record::commit_all() {
     }
     for (trial& t : trials)
         if (t.state == trial::sent) t.state = code ? trial::doubtful : trial::confirmed;
-    if (code) runtime.tell("не сохранила урок", code);
+    if (code) {
+        refused_with = trials.size();
+        runtime.tell("не сохранила урок", code);
+    } else {
+        refused_with.reset();
+    }
     return code == 0;
 }
 

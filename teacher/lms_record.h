@@ -49,6 +49,13 @@ class lms_record {
     void shot(const std::string& speed, bool hit, const std::string& time_of_day);
     // Whether `save` has anything to do.
     bool unsaved() const;
+    // Whether a wait for a key at `now` (seconds, on any steady clock) is the time to save or to
+    // end, and if so counts it as the try. After a refused commit a platform that refuses every
+    // request (an expired session, a server down) would get one at every key, two dozen a second
+    // with a key held down, each blocking the page for as long as it takes: the next try waits
+    // for a new shot or a pause of `retry_pause` seconds.
+    bool save_due(double now);
+    static constexpr double retry_pause = 5;
     // Called only while nothing moves on the screen: the platform's commit may take seconds.
     void save();
     // Ends the session with its time (HH:MM:SS): whether the platform holds every value and
@@ -75,10 +82,14 @@ class lms_record {
 
     bool set_slot(slot& s, const std::string& value);
     void set_trial(trial& t);
+    void step_count_to(int index);
     bool commit_all();
     std::optional<std::string> way_back(const slot& s) const;
     bool needs(const slot& s) const { return s.wanted && s.wanted != s.held; }
     void keep_counts();
+
+    // A gap is a shot's commit refused; a platform's count further below the lesson's is no gaps'.
+    static constexpr int most_gaps = 100;
 
     lms_runtime& runtime;
     slot suspend{"cmi.suspend_data", {}, {}, {}, false};
@@ -89,6 +100,9 @@ class lms_record {
     std::string start_status, answer;
     int variant = 0, kept_variant = 0, shots = 0, next_index = 0;
     bool for_credit = true, passed = false, began = false, ended = false;
+    // The last try `save_due` allowed, and the shots there were at the last refused commit.
+    double tried_at = 0;
+    std::optional<std::size_t> refused_with;
 };
 
 // A time span as SCORM 1.2 writes it: HH:MM:SS, hours to 9999.

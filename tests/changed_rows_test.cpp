@@ -34,6 +34,21 @@ int changes_not_noted(const framebuffer& before, const framebuffer& after,
     return missed;
 }
 
+// `count` words of 1 × 2 pixels 20 columns apart on each of the lines starting at `tops`.
+std::vector<screen_rect> words(int count, const std::vector<int>& tops) {
+    std::vector<screen_rect> boxes;
+    for (int top : tops)
+        for (int i = 0; i < count; ++i) boxes.push_back({20 * i, top, 1, 2});
+    return boxes;
+}
+
+// The tops of `count` lines 10 rows apart.
+std::vector<int> lines(int count) {
+    std::vector<int> tops;
+    for (int i = 0; i < count; ++i) tops.push_back(10 * i);
+    return tops;
+}
+
 } // namespace
 
 // A change the drawing calls fail to note never reaches the screen: the backends send on only
@@ -142,19 +157,27 @@ TEST(differing_boxes, boxes_only_the_pixels_that_differ_from_the_picture_shown) 
          {{7, 2, 1, 1}, {9, 4, 3, 1}},
          {{0, 1, 20, 4}},
          {{7, 2, 1, 1}, {9, 4, 3, 1}}},
-        {"nine boxes become one",
+        {"a run that would widen a box by more than a cell starts its own",
          {},
-         {{0, 0, 1, 1},
-          {20, 0, 1, 1},
-          {40, 0, 1, 1},
-          {60, 0, 1, 1},
-          {80, 0, 1, 1},
-          {100, 0, 1, 1},
-          {120, 0, 1, 1},
-          {140, 0, 1, 1},
-          {639, 349, 1, 1}},
+         {{100, 0, 2, 10}, {50, 10, 100, 1}},
+         {{0, 0, 640, 11}},
+         {{100, 0, 2, 10}, {50, 10, 100, 1}}},
+        {"a shape widening a little each row stays one box",
+         {},
+         {{10, 0, 2, 1}, {5, 1, 12, 1}, {0, 2, 22, 1}},
+         {{0, 0, 640, 3}},
+         {{0, 0, 22, 3}}},
+        {"thirty-two boxes stay", {}, words(32, {0}), {{0, 0, 640, 350}}, words(32, {0})},
+        {"more, as words on lines, become a box a line",
+         {},
+         words(17, {0, 20}),
          {{0, 0, 640, 350}},
-         {{0, 0, 640, 350}}},
+         {{0, 0, 321, 2}, {0, 20, 321, 2}}},
+        {"more lines than that become one box",
+         {},
+         words(1, lines(33)),
+         {{0, 0, 640, 350}},
+         {{0, 0, 1, 322}}},
     };
     const auto picture_of = [](const std::vector<screen_rect>& boxes) {
         framebuffer pixels{};

@@ -149,21 +149,33 @@ TEST(lms_record, a_session_without_credit_is_browsed_and_unscored) {
     }
 }
 
-// ILIAS answers "11" for two stored shots and refuses index 2 as out of order.
+// ILIAS answers "11" for two stored shots and refuses index 2 as out of order. Moodle counts the
+// indexes it holds: after a refused commit left index 0 empty, it answers 2 for the shots at 1
+// and 2, and refuses 3; a shot at 2 would overwrite the earlier visit's.
 TEST(lms_record, numbers_shots_from_the_kept_count_and_falls_back_to_the_platforms) {
     struct case_ {
         const char* count;
         int platform_has;
         bool as_text;
-        int index;
+        int kept, index;
     };
-    for (const case_& c : {case_{"2", 2, false, 2}, case_{"11", 2, false, 2},
-                           case_{"11", 11, true, 11}, case_{"1", 1, false, 1}}) {
+    for (const case_& c :
+         {case_{"2", 2, false, 2, 2}, case_{"11", 2, false, 2, 2}, case_{"11", 11, true, 2, 11},
+          case_{"1", 1, false, 2, 2}, case_{"2", 2, false, 3, 3}, case_{"0", 0, false, 2, 2}}) {
         moodle_like platform;
         platform.interactions = c.platform_has;
         if (c.as_text) platform.text_count = c.count;
-        lms_record record(platform, {"incomplete", "normal", "credit",
-                                     "variant=23;shots=2;interactions=2", c.count});
+        // What the earlier visit stored, one shot an index below the platform's count.
+        for (int n = 0; n < c.platform_has && !c.as_text; ++n) {
+            const std::string at =
+                "cmi.interactions." + std::to_string(n + c.kept - c.platform_has);
+            platform.stored[at + ".id"] = "earlier";
+            platform.stored[at + ".type"] = "numeric";
+        }
+        const auto earlier = platform.stored;
+        lms_record record(platform,
+                          {"incomplete", "normal", "credit",
+                           "variant=23;shots=2;interactions=" + std::to_string(c.kept), c.count});
         EXPECT_EQ(record.stored_variant(), 23);
         play(record, {{"40", false}});
         const std::string at = "cmi.interactions." + std::to_string(c.index) + ".id";
@@ -171,6 +183,8 @@ TEST(lms_record, numbers_shots_from_the_kept_count_and_falls_back_to_the_platfor
         EXPECT_EQ(platform.stored.at(at), "variant-23-shot-3");
         EXPECT_EQ(platform.stored.at("cmi.suspend_data"),
                   "variant=23;shots=3;interactions=" + std::to_string(c.index + 1));
+        for (const auto& [e, v] : earlier) EXPECT_EQ(platform.stored.at(e), v) << e;
+        EXPECT_TRUE(platform.told.empty()) << c.count << " " << c.platform_has;
     }
 }
 
@@ -199,4 +213,30 @@ TEST(lms_record, a_value_refused_outright_costs_no_commits) {
     for (int wait = 0; wait < 5; ++wait) record.save();
     EXPECT_EQ(platform.commits, 1);
     EXPECT_FALSE(record.finish("00:01:00"));
+}
+
+// A refused commit is tried again at a new shot, or at a wait for a key after a pause; never at
+// every key in between.
+TEST(lms_record, after_a_refused_commit_tries_again_at_a_new_shot_or_after_a_pause) {
+    for (const bool new_shot : {false, true}) {
+        moodle_like platform;
+        platform.refuse = {2};
+        lms_record record(platform, fresh);
+        record.begin(23, "5.87");
+        ASSERT_TRUE(record.save_due(0));
+        record.save();
+        EXPECT_FALSE(record.save_due(1)) << "nothing to save";
+        record.shot("40", false, "10:00:00");
+        ASSERT_TRUE(record.save_due(10));
+        record.save();
+        ASSERT_EQ(platform.requests, 2);
+        for (const double now : {10.0, 11.0, 14.9}) EXPECT_FALSE(record.save_due(now)) << now;
+        if (new_shot) record.shot("5.87", true, "10:00:20");
+        const double now = new_shot ? 11 : 15;
+        ASSERT_TRUE(record.save_due(now)) << new_shot;
+        record.save();
+        EXPECT_FALSE(record.unsaved()) << new_shot;
+        EXPECT_EQ(record.passed_and_held(), new_shot);
+        EXPECT_EQ(record.save_due(now), new_shot) << "the end is due once passed and held";
+    }
 }

@@ -57,10 +57,13 @@ std::unique_ptr<lms_record> record;
 const double session_start = emscripten_get_now();
 bool idle = false, save_asked = false;
 
+double session_seconds() {
+    return (emscripten_get_now() - session_start) / 1000;
+}
+
 void end_session() {
     if (!record || record->finished()) return;
-    const long spent_seconds = long((emscripten_get_now() - session_start) / 1000);
-    page_lms_show_end(record->finish(lms_timespan(spent_seconds)));
+    page_lms_show_end(record->finish(lms_timespan(long(session_seconds()))));
 }
 
 std::string time_of_day() {
@@ -135,7 +138,7 @@ void lms_trial_shot(float speed, bool hit) {
 void lms_idle() {
     idle = true;
     if (!record || record->finished() || save_asked) return;
-    if (!record->unsaved() && !record->passed_and_held()) return;
+    if (!record->save_due(session_seconds())) return;
     save_asked = true;
     page_lms_save_after_frame();
 }

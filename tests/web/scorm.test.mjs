@@ -481,9 +481,9 @@ const moodle_cases = [
     },
   },
   {
-    name: 'the hit\'s commit refused: status and score back, then passed and 100 at the next prompt',
+    name: 'the hit\'s commit refused: status and score back, then passed and 100 at a prompt 5 s on',
     faults: { refuse_commits: [3] },
-    act: ({ pupil }) => play(pupil, `${miss_then_hit} Space wait:1`, 0.5),
+    act: ({ pupil }) => play(pupil, `${miss_then_hit} wait:4 Space wait:1`, 0.5),
     check: async ({ stored, frame, requests }) => {
       await passed_and_said(stored, frame, [shot_1, shot_2]);
       const after = requests.slice(requests.findIndex((r) => r.refused) + 1);
@@ -530,6 +530,20 @@ const moodle_cases = [
       assert.deepEqual(all_shots(stored), []);
       assert.deepEqual(calls.at(-1), { ...calls.at(-1), name: 'LMSFinish', result: 'true' });
       assert.match(await caption(frame), /результат мог не дойти до платформы: сообщите учителю$/);
+    },
+  },
+  {
+    // A server that refuses every request (an expired session) once got one at every key, and
+    // a key held down at the menu repeats two dozen times a second.
+    name: 'every commit from the miss on refused: a key held at the menu costs no request',
+    faults: { refuse_commits_from: 2 },
+    act: ({ pupil }) => play(pupil,
+      `${to_trial} "${far}" Enter wait:0.3 Space wait:1 Esc wait:1 ${'Down wait:0.033 '.repeat(30)}`, 0.5),
+    check: async ({ frame, requests }) => {
+      const space = (await frame.evaluate(() => spaces)).at(-1);
+      const after = requests.filter((r) => r.began > space + 100);
+      assert.deepEqual(after, []);
+      assert.ok(requests.at(-1).refused);
     },
   },
   {
@@ -584,6 +598,105 @@ for (const c of moodle_cases) {
       assert.deepEqual(lesson.errors, []);
     } finally {
       await lesson.context.close();
+    }
+  });
+}
+
+// A later visit under the player that behaves as Moodle's: the first visit plays with its faults
+// and ends; the second gets what the server then holds, as Moodle gives it to a new session
+// (its count of the stored shots, "resume" after an exit "suspend", the mode and credit it
+// chooses: review once the attempt is passed and no new one is started).
+const miss_then_stop = `${to_trial} "${far}" Enter wait:0.3 Space wait:0.5 "${far}" Enter wait:0.3 ${to_stop}`;
+const later_visits = [
+  {
+    name: 'two misses, the first one\'s commit refused, then a miss and a hit: numbered on past the gap',
+    first: { faults: { refuse_commits: [2] }, keys: miss_then_stop },
+    second: { mode: 'normal', entry: 'resume', count: 2, keys: miss_then_hit },
+    check: async ({ first, second }) => {
+      // The miss the refused commit carried went again under index 1: index 0 is a gap, and
+      // Moodle counts two shots where the lesson used three indexes.
+      assert.deepEqual(all_shots(first.stored),
+        [shot_1, [`variant-${ivanov_variant}-shot-2`, far, 'wrong']]);
+      assert.equal(first.stored['cmi.interactions.0.id'], undefined);
+      assert.equal(first.stored['cmi.suspend_data'],
+        `variant=${ivanov_variant};shots=2;interactions=3`);
+      assert.equal(first.stored['cmi.core.exit'], 'suspend');
+      await passed_and_said(second.stored, second.frame, [...all_shots(first.stored),
+        [`variant-${ivanov_variant}-shot-3`, far, 'wrong'],
+        [`variant-${ivanov_variant}-shot-4`, ivanov_answer, 'correct']]);
+      assert.equal(second.stored['cmi.interactions.3.id'], `variant-${ivanov_variant}-shot-3`);
+      assert.equal(second.stored['cmi.suspend_data'],
+        `variant=${ivanov_variant};shots=4;interactions=5`);
+      assert.equal(await caption(second.frame),
+        `Иванов, Пётр · вариант ${ivanov_variant} · результат передан платформе`);
+    },
+  },
+  {
+    name: 'passed at the first visit, a miss at the review Moodle opens: still passed with 100',
+    first: { faults: { refuse_commits: [2] }, keys: miss_then_hit },
+    second: { mode: 'review', entry: '', count: 2, keys: `${to_trial} "${far}" Enter wait:0.3 Space wait:1` },
+    check: async ({ first, second }) => {
+      await passed_and_said(first.stored, first.frame, [shot_1, shot_2]);
+      // The session ended at the menu: a shot after the pass is not recorded.
+      await passed_and_said(second.stored, second.frame, [shot_1, shot_2]);
+      assert.equal(second.stored['cmi.suspend_data'], first.stored['cmi.suspend_data']);
+      assert.deepEqual(second.requests.at(-1), { ...second.requests.at(-1), finishing: true });
+    },
+  },
+  {
+    name: 'passed at the first visit, opened again for credit and missed: still passed with 100',
+    first: { keys: miss_then_hit },
+    second: { mode: 'normal', entry: '', count: 2, keys: `${to_trial} "${far}" Enter wait:0.3 Space wait:1` },
+    check: async ({ second }) => {
+      await passed_and_said(second.stored, second.frame, [shot_1, shot_2]);
+    },
+  },
+];
+
+for (const c of later_visits) {
+  test(`moodle, a later visit: ${c.name}`, async () => {
+    const open = [];
+    const visit = async (data, faults, keys) => {
+      const lesson = await open_player('recorder', data, faults);
+      open.push(lesson);
+      await play(lesson.pupil, keys, 0.5);
+      await lesson.frame.waitForTimeout(200);
+      assert.deepEqual(lesson.errors, []);
+      return { ...lesson, stored: await lesson.stored(), calls: await lesson.calls(),
+        requests: await lesson.requests(),
+        entry: await lesson.page.evaluate(() => API.LMSGetValue('cmi.core.entry')) };
+    };
+    try {
+      const first = await visit(ivanov, c.first.faults, c.first.keys);
+      assert.equal(first.entry, 'ab-initio');
+      const credit = c.second.mode === 'normal' ? 'credit' : 'no-credit';
+      const second = await visit({ ...first.stored, 'cmi.core.lesson_mode': c.second.mode,
+        'cmi.core.credit': credit }, c.second.faults, c.second.keys);
+      assert.equal(second.entry, c.second.entry);
+      const answer = (element) => second.calls.find((k) => k.name === 'LMSGetValue' &&
+        k.args[0] === element)?.result;
+      assert.equal(answer('cmi.interactions._count'), String(c.second.count));
+      assert.equal(answer('cmi.suspend_data'), first.stored['cmi.suspend_data']);
+      // Nothing refused, no index above the platform's count among them; no value of the first
+      // visit's shots changed.
+      assert.deepEqual(second.calls.filter((k) => k.result === 'false'), []);
+      for (const [e, v] of Object.entries(first.stored)) {
+        if (e.startsWith('cmi.interactions.')) assert.equal(second.stored[e], v, e);
+      }
+      // The status and the score never go back, in any request.
+      const rank = ['incomplete', 'completed', 'passed'];
+      let status = first.stored['cmi.core.lesson_status'];
+      let score = first.stored['cmi.core.score.raw'];
+      for (const r of second.requests) {
+        const now = r.values['cmi.core.lesson_status'], raw = r.values['cmi.core.score.raw'];
+        if (now !== undefined) assert.ok(rank.indexOf(now) >= rank.indexOf(status), `${status} to ${now}`);
+        if (raw !== undefined && score !== undefined) assert.ok(Number(raw) >= Number(score), `${score} to ${raw}`);
+        status = now ?? status;
+        score = raw ?? score;
+      }
+      await c.check({ first, second });
+    } finally {
+      for (const lesson of open) await lesson.context.close();
     }
   });
 }
