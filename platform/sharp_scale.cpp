@@ -1,7 +1,6 @@
 #include "platform/sharp_scale.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>

@@ -3,7 +3,6 @@
 #include "platform/backend.h"
 #include "platform/viewport.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
