@@ -112,8 +112,8 @@ var ballistics_compat = (function () {
       backdrop.className = 'dialog-backdrop';
       d.setAttribute('open', '');
       document.addEventListener('keydown', on_key, true);
-      var first = d.querySelector('input, textarea, button');
-      if (first) first.focus();
+      var items = reachable();
+      if (items.length > 0) items[0].focus();
     };
     d.close = function () {
       if (!d.hasAttribute('open')) return;
